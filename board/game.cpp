@@ -1,0 +1,58 @@
+#include "game.h"
+
+namespace krb {
+
+const char* CueFileName(Cue cue) {
+    return cue == Cue::Removal ? "s1.wav" : "s2.wav";
+}
+
+Game::Game(const GameSeams& seams) : seams_(seams) {}
+
+int Game::colourOf(int cell) const {
+    if (cell < 1 || cell > kCells) return kEmpty;
+    return codes_[cell];
+}
+
+void Game::setCode(int cell, int code) {
+    if (cell < 1 || cell > kCells) return;
+    codes_[cell] = code;
+    seams_.observer->cellChanged(cell, code);
+}
+
+void Game::put(int cell, int code) {
+    if (code < kRed || code > kSer) code = kEmpty;
+    setCode(cell, code);
+}
+
+void Game::empty(int cell) { setCode(cell, kEmpty); }
+
+int Game::occupiedCount() const {
+    int n = 0;
+    for (int k = 1; k <= kCells; ++k) n += codes_[k] != kEmpty;
+    return n;
+}
+
+void Game::setScore(const std::string& text) {
+    score_ = text;
+    seams_.observer->scoreChanged(score_);
+}
+
+void Game::FillNearOffset() {
+    static constexpr std::int16_t kOffsets[12] = {-11, -10, -9, -1, 1, 9, 10, 11, -22, -17, 18, 22};
+    for (int i = 1; i <= 12; ++i) NearOffset[i] = kOffsets[i - 1];
+}
+
+bool Game::CanEnd() {
+    // A ball hidden by the blink leaves its cell empty, so such a board is not full.
+    if (occupiedCount() != kCells) return false;
+    seams_.gameOver->gameOverStart();
+    return true;
+}
+
+void Game::AllNull() {
+    StartPole = 0;
+    EndPole = 0;
+    ColorOfShar = kEmpty;
+}
+
+}  // namespace krb

@@ -1,0 +1,85 @@
+#pragma once
+// The rules of the board and the control of a turn: the game variables and
+// procedures of the main window `Game`, in plain C++.
+//
+// The board is 100 display codes and nothing else. Every change of a code is
+// reported to the observer at once, so what a cell shows and its code never
+// disagree; a ball hidden by the blink leaves its cell at 0 and its colour
+// lives only in `ColorOfShar`.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "cells.h"
+#include "seams.h"
+
+namespace krb {
+
+// The outside world as the rules see it. Every pointer must be set.
+struct GameSeams {
+    BoardObserver* observer = nullptr;
+    Pauser* pauser = nullptr;
+    SoundCues* sound = nullptr;
+    BlinkTimer* timer = nullptr;
+    RandomSource* random = nullptr;
+    Clock* clock = nullptr;
+    GameOverHandler* gameOver = nullptr;
+};
+
+// One cell of a run, by column and row.
+struct CellPos {
+    int c = 0, r = 0;
+};
+
+class Game {
+public:
+    explicit Game(const GameSeams& seams);
+
+    // --- Board operations -------------------------------------------------
+    int colourOf(int cell) const;  // 0..5; 0 for a number outside 1..100
+    bool isEmpty(int cell) const { return colourOf(cell) == kEmpty; }
+    void put(int cell, int code);  // code 1..5
+    void empty(int cell);
+    int occupiedCount() const;
+
+    // --- The score (the text of the `Score` label) ----------------------------
+    const std::string& score() const { return score_; }
+    void setScore(const std::string& text);
+
+    // --- Game variables -------------------------------------------------------
+    std::int16_t StartPole = 0;
+    std::int16_t EndPole = 0;
+    bool BlinkOff = false;
+    bool Moved = false;
+    int ColorOfShar = kEmpty;  // the selected ball's colour, 0 when none
+    std::array<std::int16_t, 13> NearOffset{};  // used 1..12
+    std::array<std::array<int, kRows + 1>, kColumns + 1> PoleColor{};  // used (1..10, 1..10)
+
+    // --- Procedures -----------------------------------------------------------
+    void FillNearOffset();
+    bool CanEnd();
+    void DelShar();
+    void DeleteIt(const std::array<CellPos, 10>& CanDel, int MaxDel);
+    void NewGameCreate();
+    void GiveShar();
+    void MoveShar(std::int16_t PoleIndex, std::int16_t EndPoleIndex);
+    void AllNull();
+
+    // --- Event handlers of the turn -----------------------------------------
+    void PoleClick(int i);
+    void Timer1Tick();
+    void NewGameClick();
+
+    BlinkTimer& timer() { return *seams_.timer; }
+    BoardObserver& observer() { return *seams_.observer; }
+
+private:
+    void setCode(int cell, int code);
+
+    GameSeams seams_;
+    std::array<int, kCells + 1> codes_{};  // display codes of cells 1..100
+    std::string score_ = "0";
+};
+
+}  // namespace krb
