@@ -1,0 +1,100 @@
+#include "fields.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace krb {
+
+FieldReader::FieldReader(QIODevice& in, int limit) : in_(in), limit_(limit) {}
+
+int FieldReader::get() {
+    char ch = 0;
+    if (!in_.getChar(&ch)) return -1;
+    return static_cast<unsigned char>(ch);
+}
+
+int FieldReader::peek() {
+    char ch = 0;
+    if (in_.peek(&ch, 1) != 1) return -1;
+    return static_cast<unsigned char>(ch);
+}
+
+FieldReader::Status FieldReader::next(QByteArray& value) {
+    value.clear();
+    int budget = limit_;  // bytes this value may take, blanks and quotes included
+    auto take = [&]() -> int {
+        if (--budget < 0) return -2;
+        return get();
+    };
+    // An end of line: CR LF, CR or LF. The CR of CR LF is already taken.
+    auto endLine = [&](int ch) {
+        if (ch == '\r' && peek() == '\n') get();
+    };
+
+    int ch = peek();
+    while (ch == ' ' || ch == '\t') {
+        if (take() == -2) return Status::TooLong;
+        ch = peek();
+    }
+    if (ch < 0) return Status::End;
+
+    if (ch == '"') {
+        take();
+        while (true) {
+            ch = take();
+            if (ch == -2) return Status::TooLong;
+            if (ch < 0 || ch == '"') break;
+            value.append(static_cast<char>(ch));
+        }
+        if (ch < 0) return Status::Value;  // an unclosed quote ends with the input
+        // Whatever stands between the closing quote and the end of the field
+        // is not part of the value.
+        while (true) {
+            ch = take();
+            if (ch == -2) return Status::TooLong;
+            if (ch < 0 || ch == ',' || ch == '\n') break;
+            if (ch == '\r') {
+                endLine(ch);
+                break;
+            }
+        }
+        return Status::Value;
+    }
+
+    while (true) {
+        ch = take();
+        if (ch == -2) return Status::TooLong;
+        if (ch < 0 || ch == ',' || ch == '\n') break;
+        if (ch == '\r') {
+            endLine(ch);
+            break;
+        }
+        value.append(static_cast<char>(ch));
+    }
+    while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t')) value.chop(1);
+    return Status::Value;
+}
+
+QByteArray TextLine(const QByteArray& value) { return value + "\r\n"; }
+
+QByteArray NumberLine(long long number) {
+    // A blank stands where a plus sign would be, and another follows the digits.
+    const QByteArray digits = QByteArray::number(number);
+    return (number < 0 ? digits : " " + digits) + " \r\n";
+}
+
+QString FromCp1251(const QByteArray& bytes) {
+    QStringDecoder decode("windows-1251");
+    return decode(bytes);
+}
+
+bool ToCp1251(const QString& text, QByteArray& out) {
+    QStringEncoder encode("windows-1251", QStringEncoder::Flag::Stateless);
+    out = encode(text);
+    if (encode.hasError()) return false;
+    // The converter stands a SUB byte in for what it cannot carry.
+    return out.count('\x1a') == text.count(QChar(0x1a));
+}
+
+}  // namespace krb
