@@ -1,0 +1,60 @@
+#pragma once
+// The end of a game and the records table, from the main window's side: the
+// full board starts the name entry, the name opens the table, the table's OK
+// writes the file and gives the main window back. The records button opens
+// the same table just to look.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "game.h"
+#include "prompts.h"
+#include "record_window.h"
+#include "seams.h"
+#include "shared.h"
+#include "your_name.h"
+
+class QWidget;
+
+namespace krb {
+
+class RecordsFlow : public QObject, public GameOverHandler {
+    Q_OBJECT
+public:
+    // `programDir` holds the records file.
+    RecordsFlow(SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir,
+                QObject* parent = nullptr);
+    ~RecordsFlow() override;
+
+    // The game whose score enters the table and whose `Timer1` the table
+    // stops and starts.
+    void attach(Game& game);
+
+    // The board is full: `GameOver`, the main window disabled, the name asked
+    // for. Again in the same turn it changes nothing.
+    void gameOverStart() override;
+
+    // The "Таблица рекордов" button: the table opened to look.
+    void recordsClicked();
+
+    // The open windows, or nullptr.
+    YourName* yourName() const { return yourName_; }
+    Record* record() const { return record_; }
+
+private:
+    void yourNameOk();
+    void recordOk();
+    QString scoreText() const;
+    void openRecord();
+
+    SharedState& shared_;
+    Prompts& prompts_;
+    QPointer<QWidget> gameWindow_;
+    QString programDir_;
+    Game* game_ = nullptr;
+    QPointer<YourName> yourName_;
+    QPointer<Record> record_;
+};
+
+}  // namespace krb

@@ -1,0 +1,39 @@
+#include "window_geometry.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace krb {
+
+namespace {
+
+int Pixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+}  // namespace
+
+QRect TwipsRect(const QWidget& widget, int left, int top, int width, int height) {
+    const int dx = widget.logicalDpiX();
+    const int dy = widget.logicalDpiY();
+    return QRect(Pixels(left, dx), Pixels(top, dy), Pixels(width, dx), Pixels(height, dy));
+}
+
+void FixCentred(QWidget& window, int width, int height) {
+    const QRect size = TwipsRect(window, 0, 0, width, height);
+    window.setFixedSize(size.size());
+    if (const QScreen* screen = window.screen()) {
+        QRect place(QPoint(0, 0), size.size());
+        place.moveCenter(screen->availableGeometry().center());
+        window.move(place.topLeft());
+    }
+}
+
+QFont TableFont() {
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+}  // namespace krb

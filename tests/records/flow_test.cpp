@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "fakes.h"
+#include "records_flow.h"
+#include "records_support.h"
+
+namespace krb {
+namespace {
+
+using test::Cp1251;
+using test::ReadAll;
+using test::Table;
+using test::WriteAll;
+
+// A board with no two equal balls side by side in any direction.
+int Pattern(int c, int r) { return (c + 2 * r) % 5 + 1; }
+
+// The main window as a plain widget, a game wired to recorders with the
+// records flow as its game-over handler, and a program directory of its own.
+class Flow : public ::testing::Test {
+protected:
+    test::Recorder rec;
+    test::ScriptedRandom random;
+    test::FixedClock clock;
+    SharedState shared;
+    test::ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    QWidget mainWindow;
+    RecordsFlow flow{shared, prompts, &mainWindow, dir.path()};
+    Game game{GameSeams{&rec, &rec, &rec, &rec, &random, &clock, &flow}};
+
+    Flow() {
+        game.FillNearOffset();
+        flow.attach(game);
+        mainWindow.setObjectName("Game");
+        mainWindow.show();
+    }
+    ~Flow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QString path() const { return RecordsPath(dir.path()); }
+
+    // The pattern board, every cell filled.
+    void fullBoard() {
+        for (int c = 1; c <= 10; ++c)
+            for (int r = 1; r <= 10; ++r) game.put(PoleOf(c, r), Pattern(c, r));
+    }
+
+    // Types into the name box and clicks its OK.
+    void enterName(const QString& name) {
+        ASSERT_NE(flow.yourName(), nullptr);
+        test::Type(flow.yourName()->text1(), name);
+        QTest::mouseClick(flow.yourName()->ok(), Qt::LeftButton);
+    }
+    void closeTable() {
+        ASSERT_NE(flow.record(), nullptr);
+        QTest::mouseClick(flow.record()->ok(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    RecordTable shown() const { return flow.record()->rows(); }
+
+    void expectMainWindowBack() {
+        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+        EXPECT_FALSE(shared.GameOver);
+        EXPECT_FALSE(shared.ResumeBlink);
+        EXPECT_EQ(flow.record(), nullptr);
+    }
+};
+
+int VisibleWindows(const char* name) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible() && w->objectName() == name;
+    return n;
+}
+
+TEST_F(Flow, AFullBoardAsksForTheNameOnce) {
+    fullBoard();
+    game.setScore("38");
+    EXPECT_TRUE(game.CanEnd());
+    EXPECT_TRUE(shared.GameOver);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(mainWindow.isEnabled());
+    YourName* window = flow.yourName();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->yourScore()->text(), QString("38"));
+    EXPECT_EQ(window->focusWidget(), window->text1());
+    EXPECT_EQ(flow.record(), nullptr);
+
+    // The board is still full after the turn's last sweep, which scored.
+    game.setScore("48");
+    EXPECT_TRUE(game.CanEnd());
+    EXPECT_EQ(flow.yourName(), window);
+    EXPECT_EQ(window->yourScore()->text(), QString("38"));
+    EXPECT_EQ(VisibleWindows("YourName"), 1);
+    EXPECT_EQ(rec.count(test::Event::Cell), 100) << "the start itself changes no cell";
+}
+
+TEST_F(Flow, ABoardOneBallShortStartsNothing) {
+    fullBoard();
+    game.empty(PoleOf(4, 4));
+    EXPECT_FALSE(game.CanEnd());
+    EXPECT_FALSE(shared.GameOver);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_EQ(flow.yourName(), nullptr);
+}
+
+TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
+    fullBoard();
+    game.CanEnd();
+    shared.PlayerName = "Прежний";
+    for (int click = 0; click < 2; ++click) {
+        flow.yourName()->ok()->setFocus();
+        ASSERT_EQ(flow.yourName()->focusWidget(), flow.yourName()->ok());
+        QTest::mouseClick(flow.yourName()->ok(), Qt::LeftButton);
+        EXPECT_EQ(flow.yourName()->focusWidget(), flow.yourName()->text1()) << "back in the name box";
+    }
+    const test::ScriptedPrompts::Message warning{"Введите имя!", "Ввод имени", Icon::Warning};
+    EXPECT_EQ(prompts.messages, (std::vector{warning, warning}));
+    ASSERT_NE(flow.yourName(), nullptr);
+    EXPECT_TRUE(flow.yourName()->isVisible());
+    EXPECT_EQ(flow.record(), nullptr);
+    EXPECT_TRUE(shared.GameOver);
+    EXPECT_EQ(shared.PlayerName, "Прежний");
+}
+
+// From the full board to the main window given back, through the name and
+// the table, with the file as it was before and after.
+TEST_F(Flow, TheScoreEntersTheTableAndTheFile) {
+    struct Case {
+        const char* what;
+        bool file;
+        QByteArray before;
+        QString score, name;
+        RecordTable after;
+    };
+    RecordTable tensWith10 = test::Tens();
+    tensWith10[9] = RecordRow{"Вася", "10"};
+    const Case cases[] = {
+        {"the first game, no file yet", false, {}, "38", "Вася", Table({{"Вася", "38"}})},
+        {"equal to the last row", true, test::LfOnly(test::Tens()), "10", "Вася", tensWith10},
+        // The rewrite of an unchanged table shows in its CR LF.
+        {"below the last row", true, test::LfOnly(test::Tens()), "8", "Вася", test::Tens()},
+        {"the newest of equals above", true, test::LfOnly(Table({{"Оля", "40"}, {"Петя", "40"}})), "40", "Вася",
+         Table({{"Вася", "40"}, {"Оля", "40"}, {"Петя", "40"}})},
+        {"0 on a fresh table", true, RecordsBytes(RecordTable{}), "0", "Вася", Table({{"Вася", "0"}})},
+        {"a name of blanks, as typed", false, {}, "12", "   ", Table({{"   ", "12"}})},
+        {"a name with a comma and blanks", false, {}, "12", " Петров, Иван ", Table({{" Петров, Иван ", "12"}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(path());
+        if (k.file) WriteAll(path(), k.before);
+        fullBoard();
+        game.setScore(k.score.toStdString());
+        game.CanEnd();
+        enterName(k.name);
+
+        EXPECT_EQ(shared.PlayerName, k.name.toStdString());
+        EXPECT_EQ(flow.yourName(), nullptr);
+        EXPECT_EQ(VisibleWindows("YourName"), 0);
+        ASSERT_NE(flow.record(), nullptr);
+        EXPECT_TRUE(flow.record()->isVisible());
+        EXPECT_EQ(shown(), k.after);
+        EXPECT_TRUE(mainWindow.isVisible());
+        EXPECT_FALSE(mainWindow.isEnabled());
+        EXPECT_TRUE(shared.GameOver);
+        EXPECT_EQ(ReadAll(path()), k.before) << "nothing written before the OK";
+
+        closeTable();
+        expectMainWindowBack();
+        EXPECT_EQ(ReadAll(path()), RecordsBytes(k.after));
+        EXPECT_EQ(ReadRecords(path()), k.after);
+        EXPECT_EQ(game.occupiedCount(), 100) << "the board stays as the game ended";
+    }
+    EXPECT_EQ(rec.count(test::Event::Timer), 0) << "no ball was blinking";
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Flow, TheFirstGameWritesTwentyLines) {
+    fullBoard();
+    game.setScore("38");
+    game.CanEnd();
+    enterName("Вася");
+    closeTable();
+    QByteArray expected = Cp1251("Вася") + "\r\n38\r\n";
+    for (int i = 1; i < 10; ++i) expected += "\r\n0\r\n";
+    EXPECT_EQ(ReadAll(path()), expected);
+}
+
+TEST_F(Flow, AFailedWriteIsReportedAndTheBoardComesBack) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("records"));
+    fullBoard();
+    game.CanEnd();
+    enterName("Вася");
+    EXPECT_EQ(shown(), Table({{"Вася", "0"}})) << "a directory reads as no file";
+    closeTable();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, Icon::Critical);
+    EXPECT_EQ(prompts.messages[0].text, "Не удалось записать таблицу рекордов!");
+    expectMainWindowBack();
+}
+
+// Opening the table to look, with or without a file: nothing is written and
+// the selected ball blinks again.
+TEST_F(Flow, LookingNeverWritesAndTheBallBlinksAgain) {
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "with a file" : "without a file");
+        QFile::remove(path());
+        const QByteArray before = file ? test::LfOnly(test::Tens()) : QByteArray();
+        if (file) WriteAll(path(), before);
+        for (int k = 1; k <= kCells; ++k) game.empty(k);
+        game.AllNull();
+        game.put(PoleOf(3, 3), kBlue);
+        game.PoleClick(PoleOf(3, 3));
+        ASSERT_TRUE(rec.timerOn);
+        rec.log.clear();
+
+        flow.recordsClicked();
+        EXPECT_FALSE(rec.timerOn);
+        EXPECT_TRUE(shared.ResumeBlink);
+        EXPECT_FALSE(shared.GameOver);
+        EXPECT_FALSE(mainWindow.isVisible());
+        ASSERT_NE(flow.record(), nullptr);
+        EXPECT_TRUE(flow.record()->isVisible());
+        EXPECT_EQ(shown(), file ? test::Tens() : RecordTable{});
+
+        closeTable();
+        expectMainWindowBack();
+        EXPECT_EQ(QFile::exists(path()), file);
+        EXPECT_EQ(ReadAll(path()), before);
+        EXPECT_EQ(rec.only(test::Event::Timer), (std::vector{test::TimerEv(false), test::TimerEv(true)}));
+
+        game.Timer1Tick();
+        EXPECT_EQ(game.colourOf(PoleOf(3, 3)), kEmpty) << "hidden by the blink";
+        game.Timer1Tick();
+        EXPECT_EQ(game.colourOf(PoleOf(3, 3)), kBlue);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(Flow, EachOpeningReadsTheFileAfresh) {
+    WriteAll(path(), RecordsBytes(Table({{"Оля", "30"}})));
+    flow.recordsClicked();
+    EXPECT_EQ(flow.record()->NameOf(0)->text(), QString("Оля"));
+    closeTable();
+
+    WriteAll(path(), RecordsBytes(Table({{"Петя", "70"}, {"Оля", "30"}})));
+    flow.recordsClicked();
+    EXPECT_EQ(shown(), Table({{"Петя", "70"}, {"Оля", "30"}}));
+    closeTable();
+    expectMainWindowBack();
+}
+
+// The last turn of a game: 97 balls, a ball moves one cell down and the
+// giving brings the last three balls.
+class LastTurn : public Flow {
+protected:
+    static constexpr int kFrom = PoleOf(5, 4);  // the moved ball, colour 4
+    static constexpr int kTo = PoleOf(5, 5);
+
+    // Empties the target and two more cells; the first two given balls take
+    // the board's own colours, which differ from what lies around them.
+    void play(int second, int third, int thirdColour) {
+        game.empty(kTo);
+        game.empty(second);
+        game.empty(third);
+        ASSERT_EQ(game.occupiedCount(), 97);
+        game.setScore("64");
+        random.cell(kFrom);
+        random.colour(Pattern(5, 4));
+        random.cell(second);
+        random.colour(Pattern(ColumnOf(second), RowOf(second)));
+        random.cell(third);
+        random.colour(thirdColour);
+
+        game.PoleClick(kFrom);
+        game.PoleClick(kTo);
+        EXPECT_TRUE(random.script.empty()) << "every scripted draw was taken";
+    }
+};
+
+TEST_F(LastTurn, TheFullBoardEndsTheGame) {
+    fullBoard();
+    play(PoleOf(8, 3), PoleOf(2, 8), Pattern(2, 8));
+    EXPECT_EQ(game.occupiedCount(), 100);
+    EXPECT_TRUE(shared.GameOver);
+    EXPECT_FALSE(mainWindow.isEnabled());
+    ASSERT_NE(flow.yourName(), nullptr);
+    EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
+    EXPECT_EQ(VisibleWindows("YourName"), 1);
+
+    enterName("Вася");
+    EXPECT_EQ(shown(), Table({{"Вася", "64"}}));
+    closeTable();
+    expectMainWindowBack();
+    EXPECT_EQ(ReadRecords(path()), Table({{"Вася", "64"}}));
+    EXPECT_EQ(game.occupiedCount(), 100);
+}
+
+TEST_F(LastTurn, TheLastSweepScoresAfterTheNameWindowOpened) {
+    fullBoard();
+    // Four red balls at the top of column 1; the third given ball, red too,
+    // completes the run below them.
+    for (int r = 1; r <= 4; ++r) game.put(PoleOf(1, r), kRed);
+    play(PoleOf(8, 3), PoleOf(1, 5), kRed);
+    EXPECT_EQ(game.score(), "74") << "five balls of the run";
+    EXPECT_EQ(game.occupiedCount(), 95);
+    EXPECT_TRUE(shared.GameOver) << "the game is over all the same";
+    ASSERT_NE(flow.yourName(), nullptr);
+    EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
+
+    enterName("Вася");
+    EXPECT_EQ(shown(), Table({{"Вася", "74"}}));
+    closeTable();
+    expectMainWindowBack();
+    EXPECT_EQ(ReadRecords(path()), Table({{"Вася", "74"}}));
+}
+
+}  // namespace
+}  // namespace krb

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+#include "name_rules.h"
+#include "records_support.h"
+
+namespace krb {
+namespace {
+
+using test::Cp1251;
+using test::ReadAll;
+using test::Table;
+using test::WriteAll;
+
+class RecordsFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return RecordsPath(dir.path()); }
+};
+
+TEST_F(RecordsFile, LiesInTheProgramDirectoryUnderItsOwnName) {
+    EXPECT_EQ(RecordsPath("/opt/krb"), QString("/opt/krb/records"));
+}
+
+TEST_F(RecordsFile, HoldsTwentyLinesWithNothingAdded) {
+    const RecordTable table = Table({{"Вася", "120"}});
+    ASSERT_TRUE(WriteRecords(path(), table));
+    QByteArray expected = Cp1251("Вася") + "\r\n120\r\n";
+    for (int i = 1; i < 10; ++i) expected += "\r\n0\r\n";
+    const QByteArray bytes = ReadAll(path());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes.count("\r\n"), 20);
+    EXPECT_EQ(ReadRecords(path()), table);
+}
+
+TEST_F(RecordsFile, RewritingReplacesTheOldTable) {
+    ASSERT_TRUE(WriteRecords(path(), test::Tens()));
+    const RecordTable shorter = Table({{"Оля", "12"}});
+    ASSERT_TRUE(WriteRecords(path(), shorter));
+    EXPECT_EQ(ReadAll(path()), RecordsBytes(shorter));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"records"});
+}
+
+// Each value in row 4, the rows around it plain: the line it makes, and the
+// whole table read back.
+TEST_F(RecordsFile, ValuesTheFieldRuleWouldBreakGoBetweenQuotes) {
+    struct Case {
+        QString name, score;
+        QByteArray nameLine, scoreLine;  // without CR LF
+        QString scoreBack;               // the score as it reads back
+    };
+    const Case cases[] = {
+        {"Вася", "38", Cp1251("Вася"), "38", "38"},
+        {"Анна Мария", "7", Cp1251("Анна Мария"), "7", "7"},
+        {"", "0", "", "0", "0"},
+        {"О'Нил-2 №1", "5", Cp1251("О'Нил-2 №1"), "5", "5"},
+        {"Петров, Иван", "40", Cp1251("\"Петров, Иван\""), "40", "40"},
+        {" Вася", "40", Cp1251("\" Вася\""), "40", "40"},
+        {"Вася  ", "40", Cp1251("\"Вася  \""), "40", "40"},
+        {"   ", "40", "\"   \"", "40", "40"},
+        {",", "40", "\",\"", "40", "40"},
+        // Score texts that only a damaged saved game gives.
+        {"x", " 12 ", "x", "\" 12 \"", " 12 "},
+        {"x", "1,5", "x", "\"1,5\"", "1,5"},
+        {"x", "1\"2", "x", "1\"2", "1\"2"},
+        {"x", "\"12", "x", "\"12\"", "12"},  // a leading quote cannot be carried
+        {"x", "1\r\n2", "x", "\"1\r\n2\"", "1\r\n2"},
+    };
+    // The lines of the rows of `test::Tens()` from `from` up to `to`.
+    auto tens = [](int from, int to) {
+        QByteArray lines;
+        for (int i = from; i < to; ++i) lines += QByteArray(1, char('A' + i)) + "\r\n" + QByteArray::number(100 - 10 * i) + "\r\n";
+        return lines;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name.toStdString() + " / " + k.score.toStdString());
+        RecordTable table = test::Tens();
+        table[4] = RecordRow{k.name, k.score};
+        ASSERT_TRUE(WriteRecords(path(), table));
+        EXPECT_EQ(ReadAll(path()), tens(0, 4) + k.nameLine + "\r\n" + k.scoreLine + "\r\n" + tens(5, 10));
+        RecordTable back = table;
+        back[4].score = k.scoreBack;
+        EXPECT_EQ(ReadRecords(path()), back);
+    }
+}
+
+// Names drawn from every character Windows-1251 holds and a few it does not,
+// blanks, commas and quotes more often than the rest: each one the name box
+// takes comes back from the file exactly as it was typed.
+TEST_F(RecordsFile, EveryNameTheBoxTakesReadsBack) {
+    QString alphabet;
+    for (int b = 1; b < 256; ++b) alphabet += FromCp1251(QByteArray(1, static_cast<char>(b)));
+    alphabet += QString::fromUtf8("中ü☺\u2028");
+    alphabet += QString("  ,,\"\t ");
+    NameValidator validator;
+    std::mt19937 random(20240601);
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        RecordTable table;
+        for (RecordRow& row : table) {
+            QString name;
+            do {
+                name.clear();
+                const int length = static_cast<int>(random() % (kNameLength + 1));
+                for (int n = 0; n < length; ++n) name += alphabet[static_cast<int>(random() % alphabet.size())];
+                int pos = 0;
+                QString checked = name;
+                if (validator.validate(checked, pos) == QValidator::Acceptable) break;
+                ++refused;
+            } while (true);
+            ++taken;
+            row = RecordRow{name, QString::number(random() % 1000)};
+        }
+        ASSERT_TRUE(WriteRecords(path(), table));
+        const RecordTable back = ReadRecords(path());
+        for (int i = 0; i < 10; ++i) ASSERT_EQ(back[i].name, table[i].name) << "row " << i;
+        ASSERT_EQ(back, table);
+    }
+    EXPECT_EQ(taken, 3000);
+    EXPECT_GT(refused, 100);  // the alphabet really offered what the box refuses
+}
+
+// What the rows show after reading a file the game did not write.
+TEST_F(RecordsFile, DamagedFilesGiveTheRowsReadAndFreshOnes) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        RecordTable expected;
+    };
+    QByteArray thirty;
+    for (int i = 0; i < 15; ++i) thirty += "n" + QByteArray::number(i) + "\r\n" + QByteArray::number(i) + "\r\n";
+    RecordTable firstTen;
+    for (int i = 0; i < 10; ++i) firstTen[i] = RecordRow{"n" + QString::number(i), QString::number(i)};
+    const QByteArray binary("\x00\x01\xff\xfe\r\n\x98\x1a\r\n", 10);
+
+    const Case cases[] = {
+        {"empty", "", RecordTable{}},
+        {"short", Cp1251("Вася\r\n40\r\nПетя\r\n"), Table({{"Вася", "40"}, {"Петя", "0"}})},
+        {"no end of the last line", Cp1251("Оля\r\n15"), Table({{"Оля", "15"}})},
+        {"LF alone", "a\n10\nb\n5\n", Table({{"a", "10"}, {"b", "5"}})},
+        {"CR alone", "a\r10\rb\r5\r", Table({{"a", "10"}, {"b", "5"}})},
+        {"long", thirty, firstTen},
+        {"a comma splits a line", "a,b\r\n10\r\n", Table({{"a", "b"}, {"10", "0"}})},
+        {"blanks around values", "  a b \t\r\n\t 10  \r\n", Table({{"a b", "10"}})},
+        {"a quote left open", "\"abc\r\n10\r\n", Table({{"abc\r\n10\r\n", "0"}})},
+        {"a value past the bound", "a\r\n1\r\n" + QByteArray(5000, 'x') + "\r\n2\r\nc\r\n3\r\n",
+         Table({{"a", "1"}})},
+        {"binary", binary,
+         Table({{FromCp1251(QByteArray("\x00\x01\xff\xfe", 4)), FromCp1251(QByteArray("\x98\x1a", 2))}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        WriteAll(path(), k.bytes);
+        EXPECT_EQ(ReadRecords(path()), k.expected);
+    }
+}
+
+TEST_F(RecordsFile, AFileThatCannotBeReadGivesTheFreshTable) {
+    EXPECT_EQ(ReadRecords(path()), RecordTable{}) << "missing";
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("records"));
+    EXPECT_EQ(ReadRecords(path()), RecordTable{}) << "a directory";
+    ASSERT_TRUE(QDir(dir.path()).rmdir("records"));
+
+    // Gigabytes of NUL bytes without a line end: the reading stops at the
+    // field reader's bound instead of taking the whole file.
+    QFile huge(path());
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(3LL << 30));
+    huge.close();
+    EXPECT_EQ(ReadRecords(path()), RecordTable{}) << "sparse";
+}
+
+TEST_F(RecordsFile, AFailedWriteIsReported) {
+    EXPECT_FALSE(WriteRecords(RecordsPath(dir.filePath("no such directory")), test::Tens()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("records"));
+    EXPECT_FALSE(WriteRecords(path(), test::Tens()));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// A disk that fills up in the middle of the write: the file-size limit makes
+// every write past a few bytes fail, as a full disk would.
+TEST_F(RecordsFile, AFullDiskLeavesTheOldTableWhole) {
+    const RecordTable old = Table({{"Вася", "38"}});
+    ASSERT_TRUE(WriteRecords(path(), old));
+    const QByteArray oldBytes = ReadAll(path());
+
+    RecordTable bigger;
+    for (RecordRow& row : bigger) row = RecordRow{QString(kNameLength, QChar(u'Ж')), "1000"};
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = WriteRecords(path(), bigger);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path()), oldBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"records"}) << "no half-written file is left";
+}
+
+// Entering a score: the row it takes and the table after.
+TEST(EnterScore, TakesTheFirstRowNotAboveIt) {
+    struct Case {
+        const char* what;
+        RecordTable before;
+        QString score;
+        int row;
+        RecordTable after;
+    };
+    RecordTable tensWith10 = test::Tens();
+    tensWith10[9] = RecordRow{"P", "10"};  // the old J (10) drops out
+    RecordTable tensWith55 = test::Tens();
+    for (int j = 9; j > 5; --j) tensWith55[j] = tensWith55[j - 1];
+    tensWith55[5] = RecordRow{"P", "55"};
+
+    const Case cases[] = {
+        {"a fresh table", RecordTable{}, "38", 0, Table({{"P", "38"}})},
+        {"0 on a fresh table", RecordTable{}, "0", 0, Table({{"P", "0"}})},
+        {"equal to the last row", test::Tens(), "10", 9, tensWith10},
+        {"below the last row", test::Tens(), "9", -1, test::Tens()},
+        {"in the middle", test::Tens(), "55", 5, tensWith55},
+        {"the newest of equals stands above", Table({{"A", "50"}, {"B", "50"}, {"C", "50"}}), "50", 0,
+         Table({{"P", "50"}, {"A", "50"}, {"B", "50"}, {"C", "50"}})},
+        {"numbers, not texts", Table({{"A", "100"}, {"B", "9"}}), "10", 1,
+         Table({{"A", "100"}, {"P", "10"}, {"B", "9"}})},
+        {"blanks inside a number are ignored", Table({{"A", " 1 2"}, {"B", "11"}}), "12abc", 0,
+         Table({{"P", "12abc"}, {"A", " 1 2"}, {"B", "11"}})},
+        {"a text that is no number is worth 0", Table({{"A", "abc"}}), "0", 0,
+         Table({{"P", "0"}, {"A", "abc"}})},
+        {"a score that is no number", Table({{"A", "5"}}), "xyz", 1, Table({{"A", "5"}, {"P", "xyz"}})},
+        {"fractions", Table({{"A", "2.5"}, {"B", "2"}}), "2.25", 1,
+         Table({{"A", "2.5"}, {"P", "2.25"}, {"B", "2"}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RecordTable table = k.before;
+        EXPECT_EQ(EnterScore(table, k.score, "P"), k.row);
+        EXPECT_EQ(table, k.after);
+    }
+}
+
+}  // namespace
+}  // namespace krb
