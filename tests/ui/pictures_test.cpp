@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "cell_widget.h"
+#include "pictures.h"
+
+namespace krb::ui {
+namespace {
+
+QColor Pixel(const QPixmap& pm, int x, int y) {
+    const QImage img = pm.toImage();
+    const qreal dpr = pm.devicePixelRatio();
+    return img.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
+}
+
+// Which of the five ball colours a pixel is closest to.
+int NearestCode(const QColor& c) {
+    int best = 0;
+    double bestDistance = 1e9;
+    for (int code = 1; code <= 5; ++code) {
+        const QColor b = BallColour(code);
+        const double d = std::pow(c.red() - b.red(), 2) + std::pow(c.green() - b.green(), 2) +
+                         std::pow(c.blue() - b.blue(), 2);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = code;
+        }
+    }
+    return best;
+}
+
+TEST(BallColours, EachCodeIsItsNamedColour) {
+    // 1 red, 2 green, 3 blue, 4 brown, 5 lilac: the codes of a saved game.
+    struct Case { int code; int hueFrom, hueTo; bool dark; };
+    for (const Case& c : {Case{1, -15, 15, false}, Case{2, 100, 140, false}, Case{3, 210, 240, false},
+                          Case{4, 15, 40, true}, Case{5, 265, 300, false}}) {
+        const QColor colour = BallColour(c.code);
+        int hue = colour.hsvHue();
+        if (hue > 300 + 15) hue -= 360;
+        EXPECT_GE(hue, c.hueFrom) << c.code;
+        EXPECT_LE(hue, c.hueTo) << c.code;
+        EXPECT_EQ(colour.value() < 150, c.dark) << c.code;
+        EXPECT_GT(colour.hsvSaturation(), 80) << c.code;
+    }
+}
+
+TEST(BallPicture, ShadedBallOnLightGreyAtEveryPixelRatio) {
+    for (qreal dpr : {1.0, 2.0, 1.5}) {
+        for (int code = 1; code <= 5; ++code) {
+            const QPixmap pm = BallPicture(code, dpr);
+            ASSERT_FALSE(pm.isNull());
+            EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(34, 35)) << code << " at " << dpr;
+            EXPECT_EQ(pm.width(), static_cast<int>(std::ceil(34 * dpr))) << "drawn at the device's pixels";
+            EXPECT_EQ(Pixel(pm, 0, 0), GroundColour());
+            EXPECT_EQ(Pixel(pm, 33, 34), GroundColour());
+            // The body below right of the highlight is the ball's colour...
+            EXPECT_EQ(NearestCode(Pixel(pm, 19, 20)), code) << code << " at " << dpr;
+            // ...lit from the upper left and shaded towards the lower right.
+            EXPECT_GT(Pixel(pm, 10, 10).value(), Pixel(pm, 24, 25).value()) << code;
+            // The whole ball lies within the 30 x 31 a design-size cell shows.
+            EXPECT_EQ(Pixel(pm, 30, 15), GroundColour()) << code;
+            EXPECT_EQ(Pixel(pm, 15, 31), GroundColour()) << code;
+        }
+    }
+    EXPECT_TRUE(BallPicture(0, 1.0).isNull());
+    EXPECT_TRUE(BallPicture(6, 1.0).isNull());
+    // One picture per colour, shared by every cell.
+    EXPECT_EQ(BallPicture(2, 1.0).cacheKey(), BallPicture(2, 1.0).cacheKey());
+}
+
+TEST(TitlePictureAndIcon, SizesAndResolution) {
+    const QPixmap title = TitlePicture(2.0);
+    EXPECT_EQ(title.deviceIndependentSize().toSize(), QSize(158, 110));
+    EXPECT_EQ(title.size(), QSize(316, 220));
+    // Not a blank canvas: the five balls stand on it in their colours.
+    const QImage img = title.toImage();
+    for (int code = 1; code <= 5; ++code) {
+        const QColor b = BallColour(code);
+        int near = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                near += std::abs(c.red() - b.red()) + std::abs(c.green() - b.green()) +
+                            std::abs(c.blue() - b.blue()) < 40;
+            }
+        EXPECT_GT(near, 40) << code;
+    }
+    const QIcon icon = WindowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+}
+
+TEST(CellWidget, ShowsItsPictureAtTheTopLeftUnscaledAndClipped) {
+    struct Case { QSize size; int code; };
+    for (const Case& c : {Case{{30, 31}, 3}, Case{{60, 70}, 5}, Case{{60, 70}, 0}}) {
+        CellWidget cell(7);
+        cell.setCode(c.code);
+        cell.resize(c.size);
+        const QImage shot = cell.grab().toImage();
+        ASSERT_EQ(shot.size(), c.size * shot.devicePixelRatio());
+        const QImage ball = c.code ? BallPicture(c.code, shot.devicePixelRatio()).toImage() : QImage();
+        // Inside the cell's edge the picture stands pixel for pixel at the top left.
+        for (const QPoint p : {QPoint(15, 15), QPoint(19, 20), QPoint(8, 24)}) {
+            const QColor expected = c.code ? ball.pixelColor(p) : GroundColour();
+            EXPECT_EQ(shot.pixelColor(p), expected) << c.code << " at " << p.x() << "," << p.y();
+        }
+        // A larger cell shows ground beyond the picture: it is not stretched.
+        if (c.size.width() > 40) {
+            EXPECT_EQ(shot.pixelColor(45, 50), GroundColour());
+        }
+    }
+}
+
+TEST(CellWidget, ReportsALeftClickWithItsNumber) {
+    CellWidget cell(42);
+    cell.resize(30, 31);
+    QSignalSpy clicks(&cell, &CellWidget::clicked);
+    QTest::mouseClick(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.takeFirst().at(0).toInt(), 42);
+    QTest::mouseClick(&cell, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 0) << "only the left button clicks";
+    // Pressed on the cell, released elsewhere: no click.
+    QTest::mousePress(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+}  // namespace
+}  // namespace krb::ui

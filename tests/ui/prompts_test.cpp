@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "qt_prompts.h"
+
+namespace krb::ui {
+namespace {
+
+// Runs `answer` on the modal dialog once it is up.
+void WhenModal(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start(5);
+}
+
+QPushButton* ButtonTitled(QWidget* dialog, const QString& text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(QtPrompts, MessageShowsTextTitleAndIcon) {
+    struct Case { krb::Icon icon; QMessageBox::Icon shown; };
+    for (const Case& c : {Case{krb::Icon::Critical, QMessageBox::Critical},
+                          Case{krb::Icon::Warning, QMessageBox::Warning},
+                          Case{krb::Icon::Information, QMessageBox::Information}}) {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            ASSERT_NE(ButtonTitled(box, "OK"), nullptr);
+            ButtonTitled(box, "OK")->click();
+        });
+        QtPrompts prompts;
+        prompts.message("Файл сохраненной игры испорчен!", "Ошибка", c.icon);
+        EXPECT_EQ(text, "Файл сохраненной игры испорчен!");
+        EXPECT_EQ(title, "Ошибка");
+        EXPECT_EQ(icon, c.shown);
+    }
+}
+
+TEST(QtPrompts, YesNoAnswers) {
+    struct Case { const char* press; bool answer; };
+    for (const Case& c : {Case{"Да", true}, Case{"Нет", false}, Case{nullptr, false}}) {
+        WhenModal([&](QWidget* box) {
+            if (c.press == nullptr) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            QPushButton* b = ButtonTitled(box, QString::fromUtf8(c.press));
+            ASSERT_NE(b, nullptr) << c.press;
+            b->click();
+        });
+        QtPrompts prompts;
+        EXPECT_EQ(prompts.askYesNo("Такой файл существует, заменить?", "Сохранение"), c.answer)
+            << (c.press ? c.press : "Esc");
+    }
+}
+
+TEST(QtPrompts, InputGivesTheTypedTextOrNothing) {
+    struct Case { const char* typed; bool ok; std::string result; };
+    for (const Case& c : {Case{"Партия 1", true, "Партия 1"}, Case{"abc", false, ""}, Case{"", true, ""}}) {
+        QString label, title, preset = "unset";
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            label = dialog->labelText();
+            title = dialog->windowTitle();
+            auto* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            preset = edit->text();
+            edit->insert(QString::fromUtf8(c.typed));  // as typed
+            ButtonTitled(dialog, c.ok ? "OK" : "Отмена")->click();
+        });
+        QtPrompts prompts;
+        EXPECT_EQ(prompts.input("Введите имя файла", "Сохранение"), c.result) << c.typed;
+        EXPECT_EQ(label, "Введите имя файла");
+        EXPECT_EQ(title, "Сохранение");
+        EXPECT_EQ(preset, "") << "no preset text";
+    }
+}
+
+}  // namespace
+}  // namespace krb::ui

@@ -1,0 +1,125 @@
+#include "about_dialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "layout.h"
+#include "twips.h"
+
+namespace krb::ui {
+
+namespace {
+
+// The etched separator: a white line two pixels wide with a grey one drawn
+// over its upper half, both at 1682 twips from the top.
+struct Line {
+    int x1, x2, y, width;
+    QColor colour;
+};
+const Line kLine1[2] = {
+    {120, 5669, 1682, 2, QColor(255, 255, 255)},
+    {96, 5660, 1682, 1, QColor(128, 128, 128)},
+};
+
+}  // namespace
+
+QString AboutPr::TitleText() {
+    return QStringLiteral("Программа ") + QStringLiteral("\"Кромбики\"") +
+           QStringLiteral(". Главная задача этой игры: заработать  как можно больше очков. "
+                          "Для этого, нужно удалять кромбики с поля. Удаляться они будут, только "
+                          "при условии, что по вертикали, горизонтали или диагонали расположены "
+                          "подряд более четырех кромбиков одинакового цвета.");
+}
+
+QString AboutPr::CreditText() { return QStringLiteral("Програмист: Команда Кромбиков"); }
+
+AboutPr::AboutPr(QWidget* gameWindow)
+    : QDialog(gameWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      gameWindow_(gameWindow),
+      dpi_(LogicalDpi(gameWindow)) {
+    setObjectName(QStringLiteral("AboutPr"));
+    setWindowTitle(QStringLiteral("О программе"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    setSizeGripEnabled(false);
+
+    const std::vector<Placement> layout = AboutDesignLayout();
+    auto place = [&](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(TwipsToPixels(PlacementOf(layout, name).rect, dpi_));
+    };
+
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+
+    lblTitle_ = new QLabel(TitleText(), this);
+    lblTitle_->setTextFormat(Qt::PlainText);
+    lblTitle_->setWordWrap(true);
+    lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTitle_->setPalette(black);
+    place(lblTitle_, "lblTitle");
+
+    lblDescription_ = new QLabel(CreditText(), this);
+    lblDescription_->setTextFormat(Qt::PlainText);
+    lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDescription_->setPalette(black);
+    place(lblDescription_, "lblDescription");
+
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setDefault(true);
+    cmdOK_->setAutoDefault(true);
+    place(cmdOK_, "cmdOK");
+    connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
+
+    setFixedSize(TwipsToPixels(PlacementOf(layout, "AboutPr").rect, dpi_).size());
+}
+
+void AboutPr::present() {
+    if (gameWindow_) gameWindow_->hide();
+    const QScreen* screen = gameWindow_ ? gameWindow_->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+    cmdOK_->setFocus();
+}
+
+void AboutPr::reject() { cmdOK_->click(); }
+
+void AboutPr::cmdOKClick() {
+    giveBackGameWindow();
+    close();
+}
+
+void AboutPr::closeEvent(QCloseEvent* event) {
+    // However the dialog goes, the main window comes back.
+    giveBackGameWindow();
+    event->accept();
+}
+
+void AboutPr::giveBackGameWindow() {
+    if (!gameWindow_) return;
+    gameWindow_->setEnabled(true);
+    gameWindow_->show();
+}
+
+void AboutPr::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    for (const Line& line : kLine1) {
+        const int x1 = TwipsToPixels(line.x1, dpi_);
+        const int x2 = TwipsToPixels(line.x2, dpi_);
+        const int y = TwipsToPixels(line.y, dpi_);
+        p.fillRect(QRect(QPoint(x1, y), QPoint(x2, y + line.width - 1)), line.colour);
+    }
+}
+
+}  // namespace krb::ui

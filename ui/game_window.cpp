@@ -1,0 +1,267 @@
+#include "game_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "about_dialog.h"
+#include "blink_timer.h"
+#include "cell_widget.h"
+#include "layout.h"
+#include "pauser.h"
+#include "pictures.h"
+#include "qt_prompts.h"
+#include "random.h"
+#include "twips.h"
+
+namespace krb::ui {
+
+namespace {
+
+// `Picture1`: a sunken box showing the title picture from its top left
+// corner, clipped to the box.
+class TitleBox : public QFrame {
+public:
+    explicit TitleBox(QWidget* parent) : QFrame(parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        const QRect inside = contentsRect();
+        p.setClipRect(inside);
+        p.drawPixmap(inside.topLeft(), TitlePicture(devicePixelRatioF()));
+    }
+};
+
+ScreenInfo PrimaryScreen() {
+    ScreenInfo info;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        info.widthPx = screen->geometry().width();
+        info.heightPx = screen->geometry().height();
+        info.logicalDpi = screen->logicalDotsPerInch();
+    }
+    if (!(info.logicalDpi > 0)) info.logicalDpi = 96.0;
+    return info;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* parent)
+    : QWidget(parent), programDir_(std::move(programDir)) {
+    setObjectName(QStringLiteral("Game"));
+    setWindowTitle(QStringLiteral("Кромбики"));
+    setWindowIcon(WindowIcon());
+    // A fixed single border with a close box and no maximise or minimise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, GroundColour());
+    setPalette(ground);
+    setAutoFillBackground(true);
+
+    // The seams of the rules: injected ones, or the real ones.
+    if (seams.pauser == nullptr) {
+        ownPauser_ = std::make_unique<SleepPauser>();
+        seams.pauser = ownPauser_.get();
+    }
+    if (seams.sound == nullptr) {
+        if (seams.player == nullptr) {
+            ownPlayer_ = std::make_unique<QtSoundPlayer>();
+            seams.player = ownPlayer_.get();
+        }
+        SoundSwitch& toggle = *this;
+        ownSound_ = std::make_unique<CueSounds>(programDir_, *seams.player, toggle);
+        seams.sound = ownSound_.get();
+    }
+    if (seams.random == nullptr) {
+        ownRandom_ = std::make_unique<krb::StdRandom>();
+        seams.random = ownRandom_.get();
+    }
+    if (seams.clock == nullptr) {
+        ownClock_ = std::make_unique<krb::SystemClock>();
+        seams.clock = ownClock_.get();
+    }
+    blinkTimer_ = std::make_unique<QtBlinkTimer>(this);
+    connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameWindow::Timer1Timer);
+    prompts_ = std::make_unique<QtPrompts>(this);
+    game_ = std::make_unique<krb::Game>(krb::GameSeams{this, seams.pauser, seams.sound, blinkTimer_.get(),
+                                                       seams.random, seams.clock, &gameOver_});
+
+    // Start-up. First the fitting to the screen, once...
+    const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());
+    dpi_ = screen.logicalDpi > 0 ? screen.logicalDpi : 96.0;
+    std::vector<Placement> layout = GameDesignLayout();
+    FitToScreen(layout, ScreenTwipsOf(screen.widthPx, screen.heightPx, dpi_), shared_);
+    buildControls(layout);
+
+    // ...then the offsets of the giving, the cells, a new game and no selection.
+    game_->FillNearOffset();
+    Create_pole(PlacementOf(layout, "Pole0").rect);
+    game_->NewGameCreate();
+    game_->AllNull();
+
+    // The window's size is the room its controls take; the title bar and the
+    // border come around it.
+    QSize client = TwipsToPixels(PlacementOf(layout, "Game").rect, dpi_).size();
+    for (QObject* child : children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
+            client = client.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+        }
+    }
+    setFixedSize(client);
+    // Centred on the screen when it opens.
+    const QRect area = seams.screen ? QRect(0, 0, screen.widthPx, screen.heightPx)
+                       : QGuiApplication::primaryScreen() != nullptr
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, screen.widthPx, screen.heightPx);
+    move(area.center() - QPoint(client.width() / 2, client.height() / 2));
+}
+
+GameWindow::~GameWindow() {
+    // The rules outlive no widget: nothing reports to a cell being destroyed.
+    blinkTimer_->setEnabled(false);
+}
+
+void GameWindow::buildControls(const std::vector<Placement>& layout) {
+    auto place = [&](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(TwipsToPixels(PlacementOf(layout, name).rect, dpi_));
+    };
+    auto button = [&](QWidget* parent, const char* name, const QString& text) {
+        auto* b = new QPushButton(text, parent);
+        place(b, name);
+        return b;
+    };
+
+    // The hidden boxes: the template cell, the five template balls and the
+    // holder of the selected ball's picture.
+    pole_[0] = new CellWidget(0, this);
+    place(pole_[0], "Pole0");
+    pole_[0]->hide();
+    for (const auto& [name, code] : {std::pair{"Red", 1}, {"Blue", 3}, {"Green", 2}, {"Ser", 5}, {"Brown", 4}}) {
+        auto* box = new QLabel(this);
+        place(box, name);
+        box->setPixmap(BallPicture(code, devicePixelRatioF()));
+        box->hide();
+    }
+    colorOfShar_ = new QLabel(this);
+    place(colorOfShar_, "ColorOfShar");
+    colorOfShar_->hide();
+
+    frame1_ = new QFrame(this);
+    place(frame1_, "Frame1");
+    frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    frame2_ = new QFrame(frame1_);
+    place(frame2_, "Frame2");
+    frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    label1_ = new QLabel(QStringLiteral("Очки:"), frame2_);
+    place(label1_, "Label1");
+    score_ = new QLabel(QStringLiteral("0"), frame2_);
+    place(score_, "Score");
+
+    picture1_ = new TitleBox(frame1_);
+    place(picture1_, "Picture1");
+
+    newGame_ = button(frame1_, "NewGame", QStringLiteral("Новая игра"));
+    records_ = button(frame1_, "Records", QStringLiteral("Таблица рекордов"));
+    saving_ = button(frame1_, "Saving", QStringLiteral("Сохранить игру"));
+    loading_ = button(frame1_, "Loading", QStringLiteral("Загрузить игру"));
+    sound_ = button(frame1_, "Sound", QStringLiteral("Звуки"));
+    sound_->setCheckable(true);
+    sound_->setChecked(true);
+    about_ = button(frame1_, "About", QStringLiteral("О программе"));
+    exitPr_ = button(frame1_, "ExitPr", QStringLiteral("Выход"));
+
+    // The commands of the main window. "Сохранить игру", "Загрузить игру" and
+    // "Таблица рекордов" are wired by the saved games and the records table.
+    connect(newGame_, &QPushButton::clicked, this, &GameWindow::newGameClick);
+    connect(about_, &QPushButton::clicked, this, &GameWindow::aboutClick);
+    connect(exitPr_, &QPushButton::clicked, this, &GameWindow::EndProgram);
+}
+
+void GameWindow::Create_pole(const krb::Rect& tmpl) {
+    const auto places = krb::CreatePole(tmpl);
+    for (int k = 1; k <= krb::kCells; ++k) {
+        auto* cell = new CellWidget(k, this);
+        cell->setGeometry(TwipsToPixels(places[k], dpi_));
+        connect(cell, &CellWidget::clicked, this, &GameWindow::poleClick);
+        cell->lower();  // under the panel, as the cells come after it
+        cell->show();
+        pole_[k] = cell;
+    }
+}
+
+CellWidget* GameWindow::cell(int index) const {
+    return index >= 0 && index <= krb::kCells ? pole_[index] : nullptr;
+}
+
+QTimer* GameWindow::timer1() const { return blinkTimer_->timer(); }
+
+void GameWindow::poleClick(int i) {
+    game_->PoleClick(i);
+    showSelection();
+}
+
+void GameWindow::Timer1Timer() {
+    game_->Timer1Tick();
+    showSelection();
+}
+
+void GameWindow::newGameClick() {
+    game_->NewGameClick();
+    showSelection();
+}
+
+void GameWindow::aboutClick() {
+    // The blink goes on meanwhile, in the hidden window, with its cue.
+    aboutDialog_ = new AboutPr(this);
+    aboutDialog_->present();
+}
+
+void GameWindow::EndProgram() {
+    // At once: no question, nothing saved.
+    QCoreApplication::exit(0);
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    EndProgram();
+}
+
+void GameWindow::cellChanged(int cell, int code) {
+    CellWidget* w = this->cell(cell);
+    if (w == nullptr) return;  // the cells are made before the first game
+    w->setCode(code);
+    // On the screen now: the rules may pause next.
+    w->repaint();
+}
+
+void GameWindow::scoreChanged(const std::string& score) {
+    score_->setText(QString::fromStdString(score));
+    score_->repaint();
+}
+
+bool GameWindow::isOn() const { return sound_ != nullptr && sound_->isChecked(); }
+
+void GameWindow::setOn(bool on) {
+    if (sound_ != nullptr) sound_->setChecked(on);
+}
+
+void GameWindow::showSelection() {
+    colorOfShar_->setPixmap(BallPicture(game_->ColorOfShar, devicePixelRatioF()));
+}
+
+}  // namespace krb::ui

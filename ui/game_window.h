@@ -1,0 +1,153 @@
+#pragma once
+// `Game`, the main window: the board of 100 cells on the left, the panel with
+// the score and the command buttons on the right. Its constructor is the
+// program's start-up: it fits the window to the screen once, creates the
+// cells, deals a new game and forgets any selection.
+//
+// Data flows one way: a click or a tick goes to the rules (krb::Game), the
+// rules report every changed cell and score back, and the window repaints
+// that cell at once, before the rules pause for the next step.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "about_dialog.h"
+#include "game.h"
+#include "prompts.h"
+#include "scaling.h"
+#include "shared.h"
+#include "sound.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace krb::ui {
+
+class CellWidget;
+class QtBlinkTimer;
+
+// A screen as the start-up reads it: its size in logical pixels and its
+// logical DPI.
+struct ScreenInfo {
+    int widthPx = 640;
+    int heightPx = 480;
+    double logicalDpi = 96.0;
+};
+
+// What the window would otherwise make for itself. Every pointer may stay
+// null; the window then uses the real thing. Tests pass recorders and
+// scripted stand-ins here.
+struct GameWindowSeams {
+    krb::Pauser* pauser = nullptr;        // real 50 ms sleeps of the one thread
+    krb::SoundCues* sound = nullptr;      // the cue files, played through `player`
+    SoundPlayer* player = nullptr;        // Qt Multimedia; used when `sound` is null
+    krb::RandomSource* random = nullptr;  // the game's own generator
+    krb::Clock* clock = nullptr;          // the time of day
+    std::optional<ScreenInfo> screen;     // the primary screen
+};
+
+// Passes the start of a game over on to whatever handles it; until someone
+// is set, a full board starts nothing.
+class GameOverForwarder : public krb::GameOverHandler {
+public:
+    krb::GameOverHandler* target = nullptr;
+    void gameOverStart() override {
+        if (target != nullptr) target->gameOverStart();
+    }
+};
+
+class GameWindow : public QWidget, private krb::BoardObserver, private SoundSwitch {
+    Q_OBJECT
+public:
+    // `programDir` is the program's directory: the sound files, the records
+    // file and the saved games lie there.
+    explicit GameWindow(QString programDir, GameWindowSeams seams = {}, QWidget* parent = nullptr);
+    ~GameWindow() override;
+
+    krb::Game& game() { return *game_; }
+    krb::SharedState& shared() { return shared_; }
+    krb::Prompts& prompts() { return *prompts_; }
+    const QString& programDir() const { return programDir_; }
+
+    // --- Where the other windows are wired in ------------------------------
+    // The game over (the name entry and the records table) takes over the
+    // full board through this handler.
+    void setGameOverHandler(krb::GameOverHandler* handler) { gameOver_.target = handler; }
+    // "Сохранить игру", "Загрузить игру" and "Таблица рекордов": their clicks
+    // belong to the saved games and the records table.
+    QPushButton* savingButton() const { return saving_; }
+    QPushButton* loadingButton() const { return loading_; }
+    QPushButton* recordsButton() const { return records_; }
+    // ------------------------------------------------------------------------
+
+    CellWidget* cell(int index) const;  // 1..100; 0 is the hidden template
+    QLabel* scoreLabel() const { return score_; }
+    QPushButton* newGameButton() const { return newGame_; }
+    QPushButton* soundButton() const { return sound_; }
+    QPushButton* aboutButton() const { return about_; }
+    QPushButton* exitButton() const { return exitPr_; }
+    QTimer* timer1() const;
+    AboutPr* aboutDialog() const { return aboutDialog_; }  // while it is up
+
+public slots:
+    // The tick of `Timer1`.
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // krb::BoardObserver
+    void cellChanged(int cell, int code) override;
+    void scoreChanged(const std::string& score) override;
+    // SoundSwitch: the "Звуки" toggle
+    bool isOn() const override;
+    void setOn(bool on) override;
+
+    void buildControls(const std::vector<Placement>& layout);
+    void Create_pole(const krb::Rect& tmpl);
+    void poleClick(int i);
+    void newGameClick();
+    void aboutClick();
+    void showSelection();
+    static void EndProgram();
+
+    QString programDir_;
+    krb::SharedState shared_;
+    double dpi_ = 96.0;
+
+    // The real seams, made only when none is injected.
+    std::unique_ptr<krb::Pauser> ownPauser_;
+    std::unique_ptr<SoundPlayer> ownPlayer_;
+    std::unique_ptr<krb::SoundCues> ownSound_;
+    std::unique_ptr<krb::RandomSource> ownRandom_;
+    std::unique_ptr<krb::Clock> ownClock_;
+    std::unique_ptr<QtBlinkTimer> blinkTimer_;
+    GameOverForwarder gameOver_;
+    std::unique_ptr<krb::Prompts> prompts_;
+    std::unique_ptr<krb::Game> game_;
+
+    std::array<CellWidget*, 101> pole_{};
+    QLabel* colorOfShar_ = nullptr;
+    QFrame* frame1_ = nullptr;
+    QFrame* frame2_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* score_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QPushButton* newGame_ = nullptr;
+    QPushButton* records_ = nullptr;
+    QPushButton* saving_ = nullptr;
+    QPushButton* loading_ = nullptr;
+    QPushButton* sound_ = nullptr;
+    QPushButton* about_ = nullptr;
+    QPushButton* exitPr_ = nullptr;
+    QPointer<AboutPr> aboutDialog_;
+};
+
+}  // namespace krb::ui

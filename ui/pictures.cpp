@@ -1,0 +1,155 @@
+#include "pictures.h"
+
+#include <QFont>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+namespace krb::ui {
+
+namespace {
+
+// One shaded ball: a soft shadow to the lower right, a body lit from the
+// upper left, and a small highlight.
+void DrawBall(QPainter& p, QPointF centre, qreal radius, const QColor& base) {
+    p.save();
+    p.setPen(Qt::NoPen);
+
+    const QPointF shadowCentre = centre + QPointF(radius * 0.08, radius * 0.12);
+    QRadialGradient shadow(shadowCentre, radius * 1.04);
+    shadow.setColorAt(0.80, QColor(0, 0, 0, 70));
+    shadow.setColorAt(1.00, QColor(0, 0, 0, 0));
+    p.setBrush(shadow);
+    p.drawEllipse(shadowCentre, radius * 1.04, radius * 1.04);
+
+    const QPointF focal = centre + QPointF(-radius * 0.38, -radius * 0.42);
+    QRadialGradient body(centre, radius, focal);
+    body.setColorAt(0.00, base.lighter(175));
+    body.setColorAt(0.30, base.lighter(115));
+    body.setColorAt(0.75, base);
+    body.setColorAt(1.00, base.darker(190));
+    p.setBrush(body);
+    p.drawEllipse(centre, radius, radius);
+
+    const QPointF spot = centre + QPointF(-radius * 0.36, -radius * 0.40);
+    QRadialGradient highlight(spot, radius * 0.36);
+    highlight.setColorAt(0.0, QColor(255, 255, 255, 220));
+    highlight.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(highlight);
+    p.drawEllipse(spot, radius * 0.36, radius * 0.30);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(base.darker(230), radius * 0.06));
+    p.drawEllipse(centre, radius, radius);
+    p.restore();
+}
+
+QPixmap Canvas(int width, int height, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1.0;
+    QPixmap pm(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr)));
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+}  // namespace
+
+QColor GroundColour() { return QColor(212, 208, 200); }
+
+QColor BallColour(int code) {
+    switch (code) {
+        case 1: return QColor(214, 34, 34);     // red
+        case 2: return QColor(38, 164, 52);     // green
+        case 3: return QColor(36, 78, 214);     // blue
+        case 4: return QColor(128, 74, 32);     // brown
+        case 5: return QColor(172, 104, 214);   // lilac
+        default: return GroundColour();
+    }
+}
+
+QPixmap BallPicture(int code, qreal devicePixelRatio) {
+    if (code < 1 || code > 5) return QPixmap();
+    // One picture per colour and ratio, shared by every cell that shows it.
+    static QHash<qint64, QPixmap> cache;
+    const qint64 key = code * 100000 + std::llround(devicePixelRatio * 1000);
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+
+    QPixmap pm = Canvas(kBallWidth, kBallHeight, devicePixelRatio);
+    pm.fill(GroundColour());
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawBall(p, QPointF(15.0, 15.5), 12.8, BallColour(code));
+    p.end();
+    cache.insert(key, pm);
+    return pm;
+}
+
+QPixmap TitlePicture(qreal devicePixelRatio) {
+    QPixmap pm = Canvas(kTitleWidth, kTitleHeight, devicePixelRatio);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient sky(0, 0, 0, kTitleHeight);
+    sky.setColorAt(0.0, QColor(34, 46, 104));
+    sky.setColorAt(1.0, QColor(88, 46, 120));
+    p.fillRect(QRectF(0, 0, kTitleWidth, kTitleHeight), sky);
+
+    // Faint large balls in the background.
+    p.setPen(Qt::NoPen);
+    const struct { qreal x, y, r; int alpha; } glows[] = {
+        {132, 22, 30, 40}, {20, 96, 26, 30}, {150, 96, 18, 36}};
+    for (const auto& g : glows) {
+        QRadialGradient glow(QPointF(g.x, g.y), g.r);
+        glow.setColorAt(0.0, QColor(255, 255, 255, g.alpha));
+        glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(g.x, g.y), g.r, g.r);
+    }
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(19);
+    font.setBold(true);
+    p.setFont(font);
+    const QString title = QStringLiteral("Кромбики");
+    const QRectF textBox(4, 8, 122, 30);
+    p.setPen(QColor(0, 0, 0, 150));
+    p.drawText(textBox.translated(1.5, 1.5), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    p.setPen(QColor(255, 244, 200));
+    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, title);
+
+    // The five colours on a gentle arc under the title.
+    for (int code = 1; code <= 5; ++code) {
+        const qreal x = 17 + (code - 1) * 24;
+        const qreal y = 68 - 3.0 * std::abs(code - 3);
+        DrawBall(p, QPointF(x, y), 10.0, BallColour(code));
+    }
+    p.end();
+    return pm;
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size;
+        if (size < 24) {
+            DrawBall(p, QPointF(s * 0.48, s * 0.48), s * 0.42, BallColour(1));
+        } else {
+            DrawBall(p, QPointF(s * 0.27, s * 0.70), s * 0.24, BallColour(2));
+            DrawBall(p, QPointF(s * 0.71, s * 0.70), s * 0.24, BallColour(3));
+            DrawBall(p, QPointF(s * 0.49, s * 0.30), s * 0.25, BallColour(1));
+        }
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+}  // namespace krb::ui

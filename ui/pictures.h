@@ -1,0 +1,37 @@
+#pragma once
+// Every picture of the game, drawn by its own code: the five balls, the title
+// picture of the panel and the window icon. Each is drawn at the device pixel
+// ratio it is shown at, so it stays crisp on a high-DPI screen, and each ball
+// is drawn once per ratio and then shared by every cell that shows it.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace krb::ui {
+
+constexpr int kBallWidth = 34;    // logical pixels
+constexpr int kBallHeight = 35;
+constexpr int kTitleWidth = 158;
+constexpr int kTitleHeight = 110;
+
+// The light grey ground of the balls, which the empty cells share.
+QColor GroundColour();
+
+// The main colour of a ball of colour code 1..5 (red, green, blue, brown,
+// lilac); the ground colour for anything else.
+QColor BallColour(int code);
+
+// The picture of a ball of colour code 1..5: 34 x 35 logical pixels, a shaded
+// ball on the light grey ground. The ball sits towards the top left so that
+// it stays whole in a cell of the design size (30 x 31), which shows only the
+// picture's top left. A null pixmap for code 0 and for unknown codes.
+QPixmap BallPicture(int code, qreal devicePixelRatio);
+
+// The title picture of the panel, 158 x 110 logical pixels.
+QPixmap TitlePicture(qreal devicePixelRatio);
+
+// The window icon, at the usual sizes.
+QIcon WindowIcon();
+
+}  // namespace krb::ui
