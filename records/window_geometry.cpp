@@ -29,11 +29,19 @@ void FixCentred(QWidget& window, int width, int height) {
     }
 }
 
-QFont TableFont() {
+namespace {
+
+QFont SansFont(double points) {
     QFont font("DejaVu Sans");
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.75);
+    font.setPointSizeF(points);
     return font;
 }
+
+}  // namespace
+
+QFont TableFont() { return SansFont(9.75); }
+
+QFont WindowFont() { return SansFont(8); }
 
 }  // namespace krb

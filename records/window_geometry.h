@@ -18,4 +18,7 @@ void FixCentred(QWidget& window, int width, int height);
 // The font of the score and the names: a plain sans font at 9.75 pt.
 QFont TableFont();
 
+// The windows' own smaller font, 8 pt of the same family.
+QFont WindowFont();
+
 }  // namespace krb

@@ -43,6 +43,14 @@ YourName::YourName(QWidget* parent)
 
     Label2 = PlainLabel(Frame1, "Label2", "Представьтесь, пожалуйста (имя небольше 20 знаков):");
     Label2->setGeometry(TwipsRect(*this, 120, 600, 5052, 252));
+    // The window's own font is a small one; the long request must fit its
+    // place whole, whatever font stands in for it here.
+    QFont small = WindowFont();
+    Label2->setFont(small);
+    while (Label2->sizeHint().width() > Label2->width() && small.pointSizeF() > 6) {
+        small.setPointSizeF(small.pointSizeF() - 0.25);
+        Label2->setFont(small);
+    }
 
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -132,6 +133,31 @@ TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
     EXPECT_EQ(shared.PlayerName, "Прежний");
 }
 
+// A close from the window system (there is no close box, but a key of the
+// desktop may still ask) would leave the main window disabled for good.
+// It reaches the window as it comes from the desktop: through its native
+// window, not through QWidget::close().
+bool DesktopClose(QWidget* window) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+    return event.isAccepted();
+}
+
+TEST_F(Flow, TheWindowsCloseOnlyThroughTheirOk) {
+    fullBoard();
+    game.CanEnd();
+    EXPECT_FALSE(DesktopClose(flow.yourName()));
+    ASSERT_NE(flow.yourName(), nullptr);
+    EXPECT_TRUE(flow.yourName()->isVisible());
+
+    enterName("Вася");
+    EXPECT_FALSE(DesktopClose(flow.record()));
+    EXPECT_TRUE(flow.record()->isVisible());
+    EXPECT_FALSE(mainWindow.isEnabled());
+    closeTable();
+    expectMainWindowBack();
+}
+
 // From the full board to the main window given back, through the name and
 // the table, with the file as it was before and after.
 TEST_F(Flow, TheScoreEntersTheTableAndTheFile) {
@@ -220,6 +246,8 @@ TEST_F(Flow, LookingNeverWritesAndTheBallBlinksAgain) {
         for (int k = 1; k <= kCells; ++k) game.empty(k);
         game.AllNull();
         game.put(PoleOf(3, 3), kBlue);
+        game.setScore("500");  // would top any table, were it entered
+        shared.PlayerName = "Прежний";
         game.PoleClick(PoleOf(3, 3));
         ASSERT_TRUE(rec.timerOn);
         rec.log.clear();

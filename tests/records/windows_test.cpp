@@ -65,7 +65,11 @@ TEST(YourNameWindow, LayoutAndTexts) {
     for (const QWidget* c : {static_cast<QWidget*>(w.label1()), static_cast<QWidget*>(w.yourScore()),
                              static_cast<QWidget*>(w.text1())})
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 9.75) << c->objectName().toStdString();
-    EXPECT_EQ(w.label2()->font(), QFont()) << "the window's own font";
+    EXPECT_LE(w.label2()->font().pointSizeF(), 8) << "the window's own small font";
+    EXPECT_LE(w.label2()->sizeHint().width(), w.label2()->width()) << "the request is not cut off";
+    w.load("123456");
+    EXPECT_LE(w.label1()->geometry().right(), w.yourScore()->x()) << "the score stands clear of its label";
+    EXPECT_LE(w.yourScore()->sizeHint().width(), w.yourScore()->width());
 
     w.load("<b>12</b>");
     EXPECT_EQ(w.yourScore()->text(), QString("<b>12</b>"));
