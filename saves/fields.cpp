@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -82,6 +83,18 @@ QByteArray NumberLine(long long number) {
     // A blank stands where a plus sign would be, and another follows the digits.
     const QByteArray digits = QByteArray::number(number);
     return (number < 0 ? digits : " " + digits) + " \r\n";
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    // Unbuffered, so a short write (a full disk) shows in write()'s count: a
+    // buffered save file loses it in the final flush and still commits.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString FromCp1251(const QByteArray& bytes) {

@@ -46,6 +46,11 @@ private:
 QByteArray TextLine(const QByteArray& value);
 QByteArray NumberLine(long long number);
 
+// Puts `bytes` in the file at `path` in one piece: written beside it and put
+// in its place only when every byte is on disk. False when anything failed;
+// an older file of that name is then as it was.
+bool ReplaceFile(const QString& path, const QByteArray& bytes);
+
 // Windows-1251 through Qt's converters.
 QString FromCp1251(const QByteArray& bytes);
 // False when the text holds a character the code page cannot carry.

@@ -1,0 +1,63 @@
+#include "commands.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace krb {
+
+SaveLoadCommands::SaveLoadCommands(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow,
+                                   QString programDir)
+    : game_(game),
+      shared_(shared),
+      prompts_(prompts),
+      gameWindow_(gameWindow),
+      programDir_(std::move(programDir)) {}
+
+SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }
+
+void SaveLoadCommands::pauseSelection() {
+    game_.timer().setEnabled(false);
+    // The blink may have hidden the ball; it is shown while the dialog is up
+    // and is what a save writes for that cell.
+    if (game_.ColorOfShar != kEmpty) game_.put(game_.StartPole, game_.ColorOfShar);
+}
+
+Files* SaveLoadCommands::openDialog() {
+    auto* files = new Files(game_, shared_, prompts_, gameWindow_, programDir_);
+    dialog_ = files;
+    QObject::connect(files, &Files::unloaded, files, [this, files] {
+        if (dialog_ == files) dialog_ = nullptr;
+        files->deleteLater();
+    });
+    // Kept above the main window and off the task bar, as its dialog.
+    if (gameWindow_ != nullptr && gameWindow_->windowHandle() != nullptr) {
+        files->winId();
+        if (QWindow* own = files->windowHandle()) own->setTransientParent(gameWindow_->windowHandle());
+    }
+    return files;
+}
+
+void SaveLoadCommands::savingClicked() {
+    if (dialog_ != nullptr) return;  // the load dialog is up; the main window is disabled anyway
+    pauseSelection();
+    shared_.SaveMode = true;
+    if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);
+    // The load step saves and closes the dialog again before it could be seen.
+    openDialog()->loadStep();
+}
+
+void SaveLoadCommands::loadingClicked() {
+    if (dialog_ != nullptr) {
+        dialog_->raise();
+        return;
+    }
+    shared_.SaveMode = false;
+    pauseSelection();
+    Files* files = openDialog();
+    files->setWindowTitle("Загрузить игру");
+    files->loadStep();
+    if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);
+    files->show();
+}
+
+}  // namespace krb

@@ -1,0 +1,244 @@
+#include "files_dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "dir_list.h"
+#include "game_file.h"
+#include "paths.h"
+
+namespace krb {
+
+namespace {
+
+const char* const kLoadCaption = "Загрузить игру";
+const char* const kNamePrompt = "Введите имя файла";
+const char* const kNameTitle = "Сохранение игры";
+const char* const kBadNameText =
+    "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
+    "содержать знаки / и \\ и не может быть «.» или «..».";
+const char* const kNoFileText = "Не указан файл!";
+const char* const kNoFileTitle = "Ошибка!";
+const char* const kNoDriveText = "Этот диск недоступен!";
+const char* const kNoDriveTitle = "Ошибка";
+
+// The dialog's client size and its controls, in twips.
+constexpr int kWidth = 6255, kHeight = 4320;
+struct Place {
+    int left, top, width, height;
+};
+constexpr Place kDrive1{120, 120, 2892, 288};
+constexpr Place kDir1{120, 600, 2892, 3096};
+constexpr Place kFile1{3240, 600, 2892, 3015};
+constexpr Place kCommand1{120, 3840, 2892, 372};
+constexpr Place kCommand2{3240, 3840, 2892, 372};
+
+QScreen* ScreenOf(const QWidget* w) {
+    QScreen* screen = w != nullptr ? w->screen() : nullptr;
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+double DpiOf(const QScreen* screen) {
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+// 1440 / DPI twips to a pixel. The edges are rounded, not the sizes, so
+// controls that line up in twips line up in pixels.
+int Px(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+QRect Pixels(const Place& p, double dpi) {
+    const int left = Px(p.left, dpi), top = Px(p.top, dpi);
+    return QRect(left, top, Px(p.left + p.width, dpi) - left, Px(p.top + p.height, dpi) - top);
+}
+
+bool DriveAvailable(const QString& root) {
+    const QStorageInfo volume(root);
+    const QFileInfo dir(root);
+    return volume.isValid() && volume.isReady() && dir.isDir() && dir.isReadable();
+}
+
+}  // namespace
+
+Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      game_(game),
+      shared_(shared),
+      prompts_(prompts),
+      gameWindow_(gameWindow),
+      programDir_(std::move(programDir)) {
+    // No parent widget: a disabled main window would disable its children,
+    // and this dialog must stay usable while the main window is disabled.
+    setObjectName("Files");
+
+    drive1_ = new QComboBox(this);
+    drive1_->setObjectName("Drive1");
+    dir1_ = new DirList(this);
+    file1_ = new QListWidget(this);
+    file1_->setObjectName("File1");
+    file1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    command1_ = new QPushButton("ОК", this);
+    command1_->setObjectName("Command1");
+    command2_ = new QPushButton("Отмена", this);
+    command2_->setObjectName("Command2");
+    // Enter in a list opens a directory; it must not press OK as well.
+    command1_->setAutoDefault(false);
+    command2_->setAutoDefault(false);
+
+    placeControls();
+    setDrives(MountedDrives());
+
+    connect(command1_, &QPushButton::clicked, this, &Files::okClicked);
+    connect(command2_, &QPushButton::clicked, this, &Files::cancelClicked);
+    connect(dir1_, &DirList::pathChanged, this, &Files::listFiles);
+    connect(drive1_, &QComboBox::currentIndexChanged, this, &Files::driveChosen);
+}
+
+void Files::placeControls() {
+    QScreen* screen = ScreenOf(gameWindow_);
+    const double dpi = DpiOf(screen);
+    setFixedSize(Px(kWidth, dpi), Px(kHeight, dpi));
+    drive1_->setGeometry(Pixels(kDrive1, dpi));
+    dir1_->setGeometry(Pixels(kDir1, dpi));
+    file1_->setGeometry(Pixels(kFile1, dpi));
+    command1_->setGeometry(Pixels(kCommand1, dpi));
+    command2_->setGeometry(Pixels(kCommand2, dpi));
+    centre();
+}
+
+void Files::centre() {
+    QScreen* screen = ScreenOf(gameWindow_);
+    if (screen == nullptr) return;
+    // The frame is known once the window exists; until then the client
+    // area stands in for it.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+}
+
+void Files::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) centre();
+}
+
+QList<Files::Drive> Files::MountedDrives() {
+    QList<Drive> drives;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        const QString name = volume.displayName();
+        drives.append({name.isEmpty() || name == root ? root : root + " [" + name + "]", root});
+    }
+    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.root < b.root; });
+    return drives;
+}
+
+void Files::setDrives(const QList<Drive>& drives) {
+    const QString open = dir1_->path().isEmpty() ? QDir(programDir_).absolutePath() : dir1_->path();
+    QSignalBlocker quiet(drive1_);
+    drive1_->clear();
+    int chosen = -1, longest = -1;
+    for (const Drive& drive : drives) {
+        drive1_->addItem(drive.label, drive.root);
+        // The drive of a directory is the deepest root it lies under.
+        const QString root = QDir::cleanPath(drive.root);
+        const bool holds = open == root || open.startsWith(root.endsWith('/') ? root : root + '/');
+        if (holds && root.size() > longest) {
+            longest = static_cast<int>(root.size());
+            chosen = drive1_->count() - 1;
+        }
+    }
+    drive1_->setCurrentIndex(chosen);
+}
+
+QString Files::directory() const { return dir1_->path(); }
+
+void Files::listFiles(const QString& dir) {
+    file1_->clear();
+    // Names are matched without regard to case, as the file list always did.
+    const QStringList names =
+        QDir(dir).entryList({"*.krb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    file1_->addItems(names);
+}
+
+void Files::loadStep() {
+    dir1_->setPath(programDir_);
+    listFiles(dir1_->path());
+    if (!shared_.SaveMode) return;
+
+    const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
+    const QString name = QString::fromStdString(answer);
+    if (!answer.empty() && SaveNameAllowed(name)) {
+        shared_.GameFile = JoinPath(QDir(programDir_).absolutePath(), name + ".krb").toStdString();
+        Save(game_, shared_, prompts_);
+    } else {
+        // Nothing saved: the selected ball, if any, blinks again.
+        if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+        game_.timer().setEnabled(true);
+    }
+    cancelClicked();
+}
+
+void Files::okClicked() {
+    shared_.SaveMode = false;
+    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
+    if (chosen.isEmpty()) {
+        prompts_.message(kNoFileText, kNoFileTitle, Icon::Warning);
+        return;
+    }
+    shared_.GameFile = JoinPath(dir1_->path(), chosen.front()->text()).toStdString();
+    giveBackGameWindow();
+    shared_.LoadRequest = true;
+    if (windowTitle() == kLoadCaption) LoadS(game_, shared_, prompts_);
+    unload();
+}
+
+void Files::cancelClicked() {
+    shared_.LoadRequest = false;
+    giveBackGameWindow();
+    unload();
+}
+
+void Files::driveChosen(int index) {
+    const QString root = drive1_->itemData(index).toString();
+    if (!DriveAvailable(root)) {
+        // The lists stay where they were; the drive list keeps showing the
+        // chosen drive.
+        prompts_.message(kNoDriveText, kNoDriveTitle, Icon::Warning);
+        return;
+    }
+    dir1_->setPath(root);
+}
+
+void Files::giveBackGameWindow() {
+    if (gameWindow_ == nullptr) return;
+    gameWindow_->setEnabled(true);
+    gameWindow_->show();
+}
+
+void Files::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    hide();
+    emit unloaded();
+}
+
+void Files::reject() {
+    if (!unloaded_) cancelClicked();
+}
+
+void Files::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) cancelClicked();
+    event->accept();
+}
+
+}  // namespace krb

@@ -1,0 +1,89 @@
+#pragma once
+// `Files`, the game-file dialog: a drive list, a directory list and the list
+// of "*.krb" games in that directory, with OK and Cancel. Opened to load, it
+// is shown and its OK loads the chosen game; opened to save, its load step
+// asks for a name, saves into the program's directory and closes the dialog
+// before it is ever seen.
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "game.h"
+#include "prompts.h"
+#include "shared.h"
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace krb {
+
+class DirList;
+
+class Files : public QDialog {
+    Q_OBJECT
+public:
+    // A drive of `Drive1`: what the list shows and the directory it opens.
+    struct Drive {
+        QString label;
+        QString root;
+    };
+
+    // `gameWindow` is enabled and shown again when the dialog closes;
+    // `programDir` is where the lists start and where a save goes.
+    Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir);
+
+    // The load step of the dialog: both lists at the program's directory; in
+    // save mode the whole save, ending as Cancel does.
+    void loadStep();
+
+    // Every mounted volume, as `Drive1` offers them at first.
+    static QList<Drive> MountedDrives();
+    // Replaces the drives `Drive1` offers; the one holding the open
+    // directory is shown as chosen.
+    void setDrives(const QList<Drive>& drives);
+
+    // The directory `Dir1` shows, which `File1` lists.
+    QString directory() const;
+    // Whether OK or Cancel has closed the dialog.
+    bool isUnloaded() const { return unloaded_; }
+
+signals:
+    // OK or Cancel has closed the dialog; it is done with.
+    void unloaded();
+
+protected:
+    // Esc and a close from outside act as Cancel, so the main window is never
+    // left disabled behind a vanished dialog.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    // Centred on the screen when it opens, frame included.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void okClicked();
+    void cancelClicked();
+    void driveChosen(int index);
+    void listFiles(const QString& dir);
+    void unload();
+    void giveBackGameWindow();
+    void placeControls();
+    void centre();
+
+    Game& game_;
+    SharedState& shared_;
+    Prompts& prompts_;
+    QPointer<QWidget> gameWindow_;
+    QString programDir_;
+    bool unloaded_ = false;
+
+    QComboBox* drive1_ = nullptr;
+    DirList* dir1_ = nullptr;
+    QListWidget* file1_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+};
+
+}  // namespace krb

@@ -1,0 +1,132 @@
+#include "game_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <charconv>
+
+#include "fields.h"
+
+namespace krb {
+
+namespace {
+
+constexpr int kScoreAndCells = 1 + kCells;
+
+const char* const kReplaceQuestion = "Такой файл существует, заменить?";
+const char* const kSaveTitle = "Сохранение";
+const char* const kSavedText = "Игра удачно сохранена!";
+const char* const kSavedTitle = "Игра сохранена!";
+const char* const kSaveFailedText = "Не удалось записать файл игры!";
+const char* const kSaveFailedTitle = "Игра не сохранена!";
+const char* const kDamagedText = "Файл сохраненной игры испорчен!";
+const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
+const char* const kErrorTitle = "Ошибка";
+
+QString PathOf(const SharedState& shared) { return QString::fromStdString(shared.GameFile); }
+
+// A code line holds a number; 1..5 stand for the five balls, and anything
+// else, a number or not, leaves the cell empty. "3", " 3 ", "03", "+3" and
+// "3.0" are all the number 3.
+int CodeOf(const QByteArray& value) {
+    const char* first = value.constData();
+    const char* last = first + value.size();
+    if (first != last && *first == '+') ++first;
+    double number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || end != last || first == last) return kEmpty;
+    for (int code = kRed; code <= kSer; ++code)
+        if (number == code) return code;
+    return kEmpty;
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The score line. A score of digits stands as it is. A score that came from a
+// damaged file may hold what the field rule would cut or split on reading (a
+// comma, a line break, blanks at its ends, a leading quote); written plainly
+// it would push every code one line down and scramble the board on the next
+// load, so such a text goes between quotes, which bring it back whole.
+QByteArray ScoreLine(const std::string& score) {
+    QByteArray bytes;
+    // From a file the score was read in the code page, and the game writes
+    // digits, so every character fits; anything that would not is written
+    // as the converter's stand-in rather than losing the save.
+    ToCp1251(QString::fromStdString(score), bytes);
+    const bool quote = !bytes.isEmpty() &&
+                       (IsBlank(bytes.front()) || IsBlank(bytes.back()) || bytes.front() == '"' ||
+                        bytes.contains(',') || bytes.contains('\r') || bytes.contains('\n'));
+    if (!quote) return TextLine(bytes);
+    // Inside quotes a quote would end the value early; a text read from a
+    // file never holds both, so nothing the game loaded is lost here.
+    bytes.replace('"', QByteArray());
+    return TextLine('"' + bytes + '"');
+}
+
+}  // namespace
+
+QByteArray SavedGameBytes(const Game& game) {
+    QByteArray out = ScoreLine(game.score());
+    for (int k = 1; k <= kCells; ++k) out += NumberLine(game.colourOf(k));
+    return out;
+}
+
+void Save(Game& game, SharedState& shared, Prompts& prompts) {
+    if (shared.GameFile.empty()) return;
+    const QString path = PathOf(shared);
+
+    if (QFileInfo::exists(path)) {
+        game.AllNull();
+        game.timer().setEnabled(false);
+        if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+    }
+
+    // The new file takes the old one's place only when complete, so a failed
+    // save never leaves half a game behind.
+    const bool written = ReplaceFile(path, SavedGameBytes(game));
+    if (written) {
+        prompts.message(kSavedText, kSavedTitle, Icon::Information);
+    } else {
+        prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+    }
+}
+
+void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
+    for (int k = 1; k <= kCells; ++k) game.empty(k);
+
+    const QString path = PathOf(shared);
+    if (!shared.LoadRequest || shared.GameFile.empty() || !QFileInfo::exists(path)) return;
+
+    game.timer().setEnabled(false);
+    game.AllNull();
+
+    // Only a plain file is opened: a directory cannot be read as a game, and
+    // opening a named pipe would wait for a writer that never comes.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        shared.LoadRequest = false;
+        prompts.message(kUnreadableText, kErrorTitle, Icon::Critical);
+        return;
+    }
+
+    // The reader takes 101 values of bounded length and no more, so a huge
+    // file costs no more than a good one. A value past the bound counts as
+    // damage, like a file that ends early.
+    FieldReader reader(file);
+    QByteArray value;
+    for (int n = 0; n < kScoreAndCells; ++n) {
+        if (reader.next(value) != FieldReader::Status::Value) {
+            file.close();
+            shared.LoadRequest = false;
+            prompts.message(kDamagedText, kErrorTitle, Icon::Critical);
+            return;
+        }
+        if (n == 0) {
+            game.setScore(FromCp1251(value).toStdString());
+        } else if (const int code = CodeOf(value); code != kEmpty) {
+            game.put(n, code);
+        }
+    }
+}
+
+}  // namespace krb

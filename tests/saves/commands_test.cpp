@@ -1,0 +1,492 @@
+// "Сохранить игру" and "Загрузить игру" with the files dialog, on the
+// offscreen platform; every box is answered through the scripted prompts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <string>
+
+#include "commands.h"
+#include "dir_list.h"
+#include "fakes.h"
+#include "files_dialog.h"
+#include "game_file.h"
+#include "scripted_prompts.h"
+
+namespace {
+
+using krb::Icon;
+using krb::test::InputBox;
+using krb::test::MessageBox;
+using krb::test::Question;
+
+const std::string kNamePrompt = "Введите имя файла";
+const std::string kNameTitle = "Сохранение игры";
+const std::string kSaved = "Игра удачно сохранена!";
+const std::string kSavedTitle = "Игра сохранена!";
+const std::string kBadName =
+    "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
+    "содержать знаки / и \\ и не может быть «.» или «..».";
+
+// Counts every time a window named "Files" is put on the screen.
+class ShowWatcher : public QObject {
+public:
+    int shows = 0;
+    ShowWatcher() { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == "Files") ++shows;
+        return false;
+    }
+};
+
+QStringList Texts(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+class CommandsTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;  // holds the program's directory and its neighbours
+    QString programDir = root.filePath("prog");
+    krb::test::Rig rig;
+    krb::Game& game = rig.game;
+    krb::SharedState shared;
+    krb::test::ScriptedPrompts prompts;
+    QWidget gameWindow;
+    ShowWatcher watcher;
+    std::unique_ptr<krb::SaveLoadCommands> commands;
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(programDir));
+        commands = std::make_unique<krb::SaveLoadCommands>(game, shared, prompts, &gameWindow, programDir);
+        gameWindow.show();
+    }
+
+    QString inProgram(const QString& name) const { return QDir(programDir).filePath(name); }
+    void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList programEntries() const {
+        return QDir(programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    QStringList rootEntries() const {
+        return QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    void place(const std::map<int, int>& balls) {
+        for (const auto& [cell, code] : balls) game.put(cell, code);
+    }
+    // A selected ball the blink has just hidden: its cell shows nothing.
+    void selectHidden(int cell) {
+        game.PoleClick(cell);
+        game.Timer1Tick();
+        ASSERT_EQ(game.StartPole, cell);
+        ASSERT_TRUE(game.isEmpty(cell));
+        ASSERT_TRUE(rig.rec.timerOn);
+    }
+
+    krb::Files* dialog() const { return commands->dialog(); }
+    template <class T>
+    T* control(const char* name) const {
+        EXPECT_NE(dialog(), nullptr);
+        return dialog() == nullptr ? nullptr : dialog()->findChild<T*>(name);
+    }
+    QListWidget* file1() const { return control<QListWidget>("File1"); }
+    krb::DirList* dir1() const { return control<krb::DirList>("Dir1"); }
+
+    void openDirEntry(const QString& text) {
+        krb::DirList* list = dir1();
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        list->setCurrentItem(found.back());
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    void chooseFile(const QString& name) {
+        QListWidget* list = file1();
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+        ASSERT_TRUE(found.front()->isSelected());
+    }
+    void click(const char* button) { control<QPushButton>(button)->click(); }
+};
+
+// ---------------------------------------------------------------- saving
+
+struct NameCase {
+    std::string typed;
+    QString file;
+};
+
+class SaveNames : public CommandsTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SaveNames, TheNameAsTypedWithKrbInTheProgramsDirectory) {
+    const NameCase& c = GetParam();
+    game.setScore("24");
+    place({{1, krb::kBlue}});
+    prompts.inputs = {c.typed};
+    commands->savingClicked();
+
+    EXPECT_EQ(programEntries(), QStringList{c.file});
+    EXPECT_EQ(readFile(inProgram(c.file)), krb::SavedGameBytes(game));
+    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram(c.file));
+    EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
+                                          MessageBox(kSaved, kSavedTitle, Icon::Information)}));
+    EXPECT_EQ(watcher.shows, 0);  // the dialog itself never appears
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_TRUE(gameWindow.isVisible());
+    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(rig.rec.timerOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SaveNames,
+                         ::testing::Values(NameCase{"abc", "abc.krb"}, NameCase{"abc.krb", "abc.krb.krb"},
+                                           NameCase{" spaced ", " spaced .krb"},  // neither trimmed nor tested
+                                           NameCase{"Игра", "Игра.krb"}),
+                         [](const auto& info) { return "name" + std::to_string(info.index); });
+
+TEST_F(CommandsTest, SavingAsksWithTheMainWindowDisabledAndTheSelectedBallShown) {
+    place({{7, krb::kGreen}});
+    selectHidden(7);
+    bool disabled = false, shown = false, stopped = false;
+    prompts.whileShown = [&](const krb::test::Shown& s) {
+        if (s.kind != krb::test::Shown::Input) return;
+        disabled = !gameWindow.isEnabled();
+        shown = game.colourOf(7) == krb::kGreen;
+        stopped = !rig.rec.timerOn;
+    };
+    prompts.inputs = {"abc"};
+    commands->savingClicked();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(stopped);
+    // The hidden ball is in the file, stays selected and visible, and does not blink.
+    EXPECT_EQ(readFile(inProgram("abc.krb")).mid(3 + 6 * 5, 5), " 2 \r\n");
+    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.colourOf(7), krb::kGreen);
+    EXPECT_FALSE(rig.rec.timerOn);
+    EXPECT_TRUE(shared.SaveMode);
+}
+
+TEST_F(CommandsTest, AnEmptyAnswerSavesNothingAndTheBallBlinksAgain) {
+    place({{7, krb::kGreen}});
+    selectHidden(7);
+    prompts.inputs = {""};
+    commands->savingClicked();
+    EXPECT_TRUE(programEntries().isEmpty());
+    EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle)}));
+    EXPECT_TRUE(rig.rec.timerOn);
+    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.colourOf(7), krb::kGreen);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(watcher.shows, 0);
+}
+
+TEST_F(CommandsTest, AnEmptyAnswerWithoutASelectionTicksOnEmptyHanded) {
+    place({{7, krb::kGreen}});
+    prompts.inputs = {""};
+    commands->savingClicked();
+    EXPECT_TRUE(rig.rec.timerOn);
+    rig.rec.log.clear();
+    game.Timer1Tick();
+    EXPECT_TRUE(rig.rec.log.empty());
+}
+
+class RefusedNames : public CommandsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RefusedNames, AreWarnedAboutAndNothingIsWrittenAnywhere) {
+    const QStringList rootBefore = rootEntries();
+    place({{7, krb::kGreen}});
+    selectHidden(7);
+    prompts.inputs = {GetParam()};
+    commands->savingClicked();
+    EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
+                                          MessageBox(kBadName, kNameTitle, Icon::Warning)}));
+    EXPECT_TRUE(programEntries().isEmpty());
+    EXPECT_EQ(rootEntries(), rootBefore);
+    EXPECT_FALSE(QFileInfo::exists("/tmp/escape.krb"));
+    EXPECT_TRUE(shared.GameFile.empty());
+    // Nothing was saved, so it is as if no name was given.
+    EXPECT_TRUE(rig.rec.timerOn);
+    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, RefusedNames,
+                         ::testing::Values("../escape", "sub/escape", "/tmp/escape", "..\\escape", ".", "..",
+                                           std::string("escape\0/../x", 12), std::string("a\0b", 3)),
+                         [](const auto& info) { return "name" + std::to_string(info.index); });
+
+TEST_F(CommandsTest, SavingOverAnExistingGameAnsweredNoForgetsTheSelection) {
+    const QByteArray old = "old game";
+    writeFile(inProgram("abc.krb"), old);
+    place({{7, krb::kGreen}});
+    selectHidden(7);
+    prompts.inputs = {"abc"};
+    prompts.answers = {false};
+    commands->savingClicked();
+    EXPECT_EQ(readFile(inProgram("abc.krb")), old);
+    EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
+                                          Question("Такой файл существует, заменить?", "Сохранение")}));
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.colourOf(7), krb::kGreen);
+    EXPECT_FALSE(rig.rec.timerOn);
+    EXPECT_TRUE(gameWindow.isEnabled());
+}
+
+TEST_F(CommandsTest, ASaveGoesToTheProgramsDirectoryWhereverTheLoadDialogWasLast) {
+    writeFile(inProgram("sub/inner.krb"), "x");
+    commands->loadingClicked();
+    openDirEntry("sub");
+    ASSERT_EQ(dir1()->path(), inProgram("sub"));
+    click("Command2");
+    prompts.inputs = {"abc"};
+    commands->savingClicked();
+    EXPECT_TRUE(QFileInfo::exists(inProgram("abc.krb")));
+    EXPECT_FALSE(QFileInfo::exists(inProgram("sub/abc.krb")));
+}
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(CommandsTest, LoadingShowsTheDialogAtTheProgramsDirectoryWithTheMainWindowDisabled) {
+    place({{7, krb::kGreen}});
+    selectHidden(7);
+    shared.SaveMode = true;
+    commands->loadingClicked();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_TRUE(dialog()->isEnabled());  // usable although the main window is not
+    EXPECT_EQ(dialog()->objectName(), "Files");
+    EXPECT_EQ(dialog()->windowTitle(), "Загрузить игру");
+    EXPECT_FALSE(gameWindow.isEnabled());
+    EXPECT_FALSE(shared.SaveMode);
+    EXPECT_FALSE(rig.rec.timerOn);
+    EXPECT_EQ(game.colourOf(7), krb::kGreen);
+    EXPECT_EQ(dir1()->path(), programDir);
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), "ОК");
+    EXPECT_EQ(control<QPushButton>("Command2")->text(), "Отмена");
+    EXPECT_NE(control<QComboBox>("Drive1"), nullptr);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(CommandsTest, TheFileListShowsOnlyKrbFiles) {
+    for (const char* name : {"a.krb", "B.KRB", "notes.txt", "c.krb.bak", "x.krbx", "krb", ".krb.txt"})
+        writeFile(inProgram(name), "x");
+    QDir(programDir).mkdir("d.krb");  // a directory is not a game
+    commands->loadingClicked();
+    EXPECT_EQ(Texts(file1()), (QStringList{"a.krb", "B.KRB"}));
+}
+
+TEST_F(CommandsTest, TheDialogHasItsSizeAndPlacesInTwipsAtTheScreensDpi) {
+    commands->loadingClicked();
+    const double dpi = dialog()->screen()->logicalDotsPerInch();
+    ASSERT_EQ(dpi, 96.0) << "the offscreen screen's default";
+    EXPECT_EQ(dialog()->size(), QSize(417, 288));  // 6255 × 4320 twips
+    EXPECT_EQ(dialog()->minimumSize(), dialog()->maximumSize());
+    const std::map<const char*, QRect> places{
+        {"Drive1", QRect(8, 8, 193, 19)},      {"Dir1", QRect(8, 40, 193, 206)},
+        {"File1", QRect(216, 40, 193, 201)},   {"Command1", QRect(8, 256, 193, 25)},
+        {"Command2", QRect(216, 256, 193, 25)}};
+    for (const auto& [name, rect] : places) EXPECT_EQ(control<QWidget>(name)->geometry(), rect) << name;
+    const Qt::WindowFlags flags = dialog()->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    const QPoint off = dialog()->frameGeometry().center() - dialog()->screen()->geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2);
+}
+
+TEST_F(CommandsTest, OkWithNoFileChosenWarnsAndKeepsTheDialog) {
+    writeFile(inProgram("a.krb"), "x");
+    for (const bool request : {true, false}) {
+        shared.LoadRequest = request;
+        prompts.shown.clear();
+        commands->loadingClicked();
+        shared.SaveMode = true;
+        click("Command1");
+        EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_TRUE(dialog()->isVisible());
+        EXPECT_EQ(shared.LoadRequest, request);
+        EXPECT_FALSE(shared.SaveMode);
+        EXPECT_FALSE(gameWindow.isEnabled());
+        click("Command2");
+    }
+}
+
+TEST_F(CommandsTest, OkLoadsTheChosenGameAndGivesTheMainWindowBack) {
+    const QByteArray saved = "24\r\n 3 \r\n" + QByteArray(" 0 \r\n").repeated(98) + " 5 \r\n";
+    writeFile(inProgram("a.krb"), saved);
+    writeFile(inProgram("b.krb"), "99\r\n");
+    place({{50, krb::kRed}});
+    commands->loadingClicked();
+    chooseFile("a.krb");
+    click("Command1");
+    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram("a.krb"));
+    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_EQ(game.score(), "24");
+    EXPECT_EQ(game.colourOf(1), krb::kBlue);
+    EXPECT_EQ(game.colourOf(100), krb::kSer);
+    EXPECT_EQ(game.colourOf(50), krb::kEmpty);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_TRUE(gameWindow.isVisible());
+}
+
+TEST_F(CommandsTest, ADamagedGameIsReportedOverTheRestoredMainWindow) {
+    writeFile(inProgram("short.krb"), "24\r\n 1 \r\n");
+    commands->loadingClicked();
+    chooseFile("short.krb");
+    bool enabledWhileShown = false;
+    prompts.whileShown = [&](const krb::test::Shown&) { enabledWhileShown = gameWindow.isEnabled(); };
+    click("Command1");
+    EXPECT_EQ(prompts.shown,
+              (std::vector{MessageBox("Файл сохраненной игры испорчен!", "Ошибка", Icon::Critical)}));
+    EXPECT_TRUE(enabledWhileShown);
+    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_EQ(game.colourOf(1), krb::kRed);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+enum class Leave { CancelButton, EscapeKey, CloseFromOutside };
+
+class LeavingTheDialog : public CommandsTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeavingTheDialog, LeavesTheBoardAndTheSelectionAsTheyWere) {
+    writeFile(inProgram("a.krb"), "24\r\n");
+    game.setScore("17");
+    place({{7, krb::kGreen}, {8, krb::kRed}});
+    selectHidden(7);
+    shared.LoadRequest = true;
+    commands->loadingClicked();
+    chooseFile("a.krb");
+    rig.rec.log.clear();
+    switch (GetParam()) {
+    case Leave::CancelButton: click("Command2"); break;
+    case Leave::EscapeKey: QTest::keyClick(dialog(), Qt::Key_Escape); break;
+    case Leave::CloseFromOutside: dialog()->close(); break;
+    }
+    EXPECT_TRUE(rig.rec.log.empty());  // not a cell touched
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.colourOf(7), krb::kGreen);
+    EXPECT_FALSE(rig.rec.timerOn);
+    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_TRUE(gameWindow.isVisible());
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
+    static const char* const names[] = {"CancelButton", "EscapeKey", "CloseFromOutside"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheDialog,
+                         ::testing::Values(Leave::CancelButton, Leave::EscapeKey, Leave::CloseFromOutside),
+                         LeaveName);
+
+TEST_F(CommandsTest, TheDirectoryListShowsTheChainOfParentsAndTheSubdirectories) {
+    QDir(programDir).mkdir("beta");
+    QDir(programDir).mkdir("Alpha");
+    writeFile(inProgram("alpha.krb"), "x");  // a file is not listed as a directory
+    commands->loadingClicked();
+    QStringList expected{"/"};
+    expected << QDir::cleanPath(programDir).split('/', Qt::SkipEmptyParts);
+    const int openDepth = static_cast<int>(expected.size()) - 1;
+    expected << "Alpha" << "beta";
+    EXPECT_EQ(Texts(dir1()), expected);
+    EXPECT_EQ(dir1()->item(openDepth)->data(krb::DirList::kDepthRole).toInt(), openDepth);
+    EXPECT_EQ(dir1()->item(openDepth + 1)->data(krb::DirList::kDepthRole).toInt(), openDepth + 1);
+    EXPECT_EQ(dir1()->currentRow(), openDepth);
+}
+
+TEST_F(CommandsTest, OpeningADirectoryListsItsGamesAndOkLoadsFromThere) {
+    writeFile(inProgram("top.krb"), "x");
+    writeFile(inProgram("sub/in.krb"), "31\r\n 4 \r\n" + QByteArray(" 0 \r\n").repeated(99));
+    commands->loadingClicked();
+    ASSERT_EQ(Texts(file1()), QStringList{"top.krb"});
+
+    openDirEntry("sub");
+    EXPECT_EQ(dir1()->path(), inProgram("sub"));
+    EXPECT_EQ(Texts(file1()), QStringList{"in.krb"});
+    EXPECT_TRUE(prompts.shown.empty());  // Enter opened the directory, it did not press OK
+
+    openDirEntry(QDir(programDir).dirName());  // back up the chain
+    EXPECT_EQ(dir1()->path(), programDir);
+    EXPECT_EQ(Texts(file1()), QStringList{"top.krb"});
+
+    openDirEntry("sub");
+    chooseFile("in.krb");
+    click("Command1");
+    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram("sub/in.krb"));
+    EXPECT_EQ(game.score(), "31");
+    EXPECT_EQ(game.colourOf(1), krb::kBrown);
+}
+
+TEST_F(CommandsTest, TheDriveListStartsAtTheDriveOfTheProgramsDirectory) {
+    commands->loadingClicked();
+    auto* drive1 = control<QComboBox>("Drive1");
+    ASSERT_GT(drive1->count(), 0);
+    EXPECT_EQ(drive1->currentData().toString(), QStorageInfo(programDir).rootPath());
+}
+
+TEST_F(CommandsTest, ChoosingADriveOpensItsRootOrWarnsWhenItIsUnavailable) {
+    const QString other = root.filePath("other");
+    writeFile(other + "/o.krb", "x");
+    writeFile(inProgram("p.krb"), "x");
+    commands->loadingClicked();
+    dialog()->setDrives({{"prog", programDir}, {"other", other}, {"gone", root.filePath("gone")}});
+    auto* drive1 = control<QComboBox>("Drive1");
+    ASSERT_EQ(drive1->currentIndex(), 0);
+
+    drive1->setCurrentIndex(2);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Этот диск недоступен!", "Ошибка", Icon::Warning)}));
+    EXPECT_EQ(dir1()->path(), programDir);
+    EXPECT_EQ(Texts(file1()), QStringList{"p.krb"});
+    EXPECT_EQ(drive1->currentIndex(), 2);
+
+    prompts.shown.clear();
+    drive1->setCurrentIndex(1);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(dir1()->path(), other);
+    EXPECT_EQ(Texts(file1()), QStringList{"o.krb"});
+}
+
+TEST_F(CommandsTest, OneCommandAtATime) {
+    commands->loadingClicked();
+    krb::Files* first = dialog();
+    commands->loadingClicked();
+    EXPECT_EQ(dialog(), first);
+    commands->savingClicked();  // the main window is disabled; nothing happens
+    EXPECT_EQ(dialog(), first);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The field rule of the game's files: how values are read one at a time, how
+// numbers and texts are written, and the Windows-1251 conversions.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "file_size_limit.h"
+
+namespace {
+
+using krb::FieldReader;
+
+struct Read {
+    std::vector<QByteArray> values;
+    FieldReader::Status last;
+};
+
+Read ReadAll(QIODevice& in, int limit = FieldReader::kDefaultLimit) {
+    FieldReader reader(in, limit);
+    Read out{{}, FieldReader::Status::End};
+    QByteArray value;
+    for (int guard = 0; guard < 1000; ++guard) {
+        out.last = reader.next(value);
+        if (out.last != FieldReader::Status::Value) return out;
+        out.values.push_back(value);
+    }
+    ADD_FAILURE() << "the reader never reached the end";
+    return out;
+}
+
+Read ReadAll(const QByteArray& bytes, int limit = FieldReader::kDefaultLimit) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadAll(buffer, limit);
+}
+
+QByteArray B(const char* s, int n) { return QByteArray(s, n); }
+
+struct ReadCase {
+    const char* what;
+    QByteArray input;
+    std::vector<QByteArray> values;
+};
+
+class FieldReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(FieldReading, GivesTheValuesInOrderThenEnds) {
+    const ReadCase& c = GetParam();
+    const Read got = ReadAll(c.input);
+    EXPECT_EQ(got.last, FieldReader::Status::End);
+    ASSERT_EQ(got.values.size(), c.values.size());
+    for (size_t i = 0; i < c.values.size(); ++i)
+        EXPECT_EQ(got.values[i], c.values[i]) << "value " << i << " was " << got.values[i].toHex(' ').constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, FieldReading,
+    ::testing::Values(
+        ReadCase{"a saved game's lines", "24\r\n 3 \r\n 0 \r\n", {"24", "3", "0"}},
+        ReadCase{"blanks and tabs around", " \t 3 \t \r\n", {"3"}},
+        ReadCase{"blanks inside stay", "a b\r\n", {"a b"}},
+        ReadCase{"a comma ends a value", "3,4\r\n5\r\n", {"3", "4", "5"}},
+        ReadCase{"blanks around a comma", " 3 , 4 \r\n", {"3", "4"}},
+        ReadCase{"empty lines are empty values", "\r\n\r\n", {"", ""}},
+        ReadCase{"a line of blanks is empty", "   \r\n", {""}},
+        ReadCase{"LF-only lines", "1\n2\n", {"1", "2"}},
+        ReadCase{"CR-only lines", "1\r2\r", {"1", "2"}},
+        ReadCase{"mixed line ends", "1\r\n2\n3\r", {"1", "2", "3"}},
+        ReadCase{"no line end at the end", "7", {"7"}},
+        ReadCase{"a quoted comma", "\"a,b\"\r\nc\r\n", {"a,b", "c"}},
+        ReadCase{"quoted blanks stay", "\" a \"\r\n", {" a "}},
+        ReadCase{"a quote runs across lines", "\"a\r\nb\"\r\nc\r\n", {"a\r\nb", "c"}},
+        ReadCase{"after the closing quote up to the comma is dropped", "\"a\"junk,b\r\n", {"a", "b"}},
+        ReadCase{"blanks before a quote", "  \"x\"\r\n", {"x"}},
+        ReadCase{"an unclosed quote ends with the input", "\"abc", {"abc"}},
+        ReadCase{"a quote inside a value is a character", "a\"b\r\n", {"a\"b"}},
+        ReadCase{"nothing at all", "", {}},
+        ReadCase{"NULs and high bytes are characters", B("\0\x01\xff\r\n", 5), {B("\0\x01\xff", 3)}},
+        ReadCase{"code-page bytes pass unchanged", "\xca\xf0\r\n", {"\xca\xf0"}}),
+    [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+TEST(FieldBound, AValueUpToTheBoundIsReadWhole) {
+    // The bound covers the value and its line end, blanks included.
+    const QByteArray longest(FieldReader::kDefaultLimit - 1, '7');
+    const Read got = ReadAll(longest + "\r\n1\r\n");
+    ASSERT_EQ(got.values.size(), 2u);
+    EXPECT_EQ(got.values[0], longest);
+    EXPECT_EQ(got.values[1], "1");
+}
+
+struct BoundCase {
+    const char* what;
+    QByteArray input;
+};
+
+class FieldBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(FieldBound, StopsAtTheBoundWithoutReadingOn) {
+    constexpr int kLimit = 16;
+    QByteArray bytes = GetParam().input;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FieldReader reader(buffer, kLimit);
+    QByteArray value;
+    EXPECT_EQ(reader.next(value), FieldReader::Status::TooLong) << GetParam().what;
+    EXPECT_LE(buffer.pos(), kLimit) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldBound,
+    ::testing::Values(BoundCase{"a long value", QByteArray(100, 'x') + "\r\n"},
+                      BoundCase{"a long run of blanks", QByteArray(100, ' ') + "3\r\n"},
+                      BoundCase{"a long quoted value", "\"" + QByteArray(100, 'x') + "\"\r\n"},
+                      BoundCase{"a long tail after the quote", "\"a\"" + QByteArray(100, 'x') + "\r\n"},
+                      BoundCase{"a line of NULs", QByteArray(100, '\0')},
+                      BoundCase{"just past the bound", QByteArray(16, 'x') + "\r\n"}),
+    [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+// One endless line: the reader must give up after its bound, not hang or
+// gather the whole input.
+class EndlessLine : public QIODevice {
+public:
+    qint64 served = 0;
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        std::fill(data, data + max, 'x');
+        served += max;
+        return max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+};
+
+TEST(FieldBound, AnEndlessLineCostsOnlyTheBound) {
+    EndlessLine line;
+    line.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    FieldReader reader(line);
+    QByteArray value;
+    EXPECT_EQ(reader.next(value), FieldReader::Status::TooLong);
+    EXPECT_LE(line.served, FieldReader::kDefaultLimit + 1);
+}
+
+struct NumberCase {
+    long long number;
+    QByteArray line;
+};
+
+class NumberLines : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberLines, BlankBeforeAndAfterAndReadBack) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(krb::NumberLine(c.number), c.line);
+    const Read back = ReadAll(c.line);
+    ASSERT_EQ(back.values.size(), 1u);
+    EXPECT_EQ(back.values[0], QByteArray::number(c.number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writing, NumberLines,
+                         ::testing::Values(NumberCase{0, " 0 \r\n"}, NumberCase{3, " 3 \r\n"},
+                                           NumberCase{24, " 24 \r\n"},
+                                           // the minus sign takes the place of the blank
+                                           NumberCase{-5, "-5 \r\n"}));
+
+TEST(TextLines, AreWrittenUnchangedWithCrLf) {
+    EXPECT_EQ(krb::TextLine("24"), "24\r\n");
+    EXPECT_EQ(krb::TextLine(""), "\r\n");
+    EXPECT_EQ(krb::TextLine(" a "), " a \r\n");
+}
+
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(ReplaceFile, PutsTheWholeFileInPlaceOfTheOld) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n"));
+    EXPECT_EQ(Contents(path), "first\r\n");
+    ASSERT_TRUE(krb::ReplaceFile(path, "second\r\n"));
+    EXPECT_EQ(Contents(path), "second\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+TEST(ReplaceFile, AShortWriteFailsAndKeepsTheOldFile) {
+    // A full disk takes part of the bytes and refuses the rest.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    ASSERT_TRUE(krb::ReplaceFile(path, "old"));
+    bool replaced = true;
+    {
+        krb::test::FileSizeLimit full(100);
+        replaced = krb::ReplaceFile(path, QByteArray(500, 'n'));
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+TEST(ReplaceFile, FailsWhereNoFileCanBeMade) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(krb::ReplaceFile(dir.filePath("no/such/dir/f"), "x"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    EXPECT_FALSE(krb::ReplaceFile(dir.filePath("d"), "x"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("d")).isDir());
+}
+
+TEST(Cp1251, TheGamesNameBothWays) {
+    const QString name = QString::fromUtf8("Кромбики");
+    QByteArray bytes;
+    ASSERT_TRUE(krb::ToCp1251(name, bytes));
+    EXPECT_EQ(bytes.toHex(' '), "ca f0 ee ec e1 e8 ea e8");
+    EXPECT_EQ(krb::FromCp1251(bytes), name);
+}
+
+TEST(Cp1251, EveryByteComesBackAsItWent) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString text = krb::FromCp1251(all);
+    EXPECT_EQ(text.size(), 256);
+    QByteArray back;
+    ASSERT_TRUE(krb::ToCp1251(text, back));
+    EXPECT_EQ(back, all);
+}
+
+struct EncodeCase {
+    const char* utf8;
+    bool fits;
+    QByteArray bytes;  // when it fits
+};
+
+class Cp1251Encoding : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Cp1251Encoding, FitsOrSaysSo) {
+    const EncodeCase& c = GetParam();
+    QByteArray out;
+    EXPECT_EQ(krb::ToCp1251(QString::fromUtf8(c.utf8), out), c.fits) << c.utf8;
+    if (c.fits) {
+        EXPECT_EQ(out, c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cp1251Encoding,
+    ::testing::Values(EncodeCase{"Ёё№", true, "\xa8\xb8\xb9"}, EncodeCase{"€", true, "\x88"},
+                      EncodeCase{"a\x1a" "b", true, "a\x1a" "b"},  // a SUB of its own is carried
+                      EncodeCase{"日本", false, {}}, EncodeCase{"ok \xF0\x9F\x99\x82", false, {}},
+                      EncodeCase{"Ω", false, {}}));
+
+}  // namespace

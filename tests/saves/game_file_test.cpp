@@ -1,0 +1,538 @@
+// The saved game: the bytes `Save` writes, what `LoadS` makes of good,
+// short, long, damaged and unreadable files, and the messages of both.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+
+#include "fakes.h"
+#include "file_size_limit.h"
+#include "fields.h"
+#include "game_file.h"
+#include "scripted_prompts.h"
+
+namespace {
+
+using krb::Icon;
+using krb::test::Event;
+using krb::test::MessageBox;
+using krb::test::Question;
+
+const std::string kSaved = "Игра удачно сохранена!";
+const std::string kSavedTitle = "Игра сохранена!";
+const std::string kReplace = "Такой файл существует, заменить?";
+const std::string kSaveTitle = "Сохранение";
+const std::string kSaveFailed = "Не удалось записать файл игры!";
+const std::string kSaveFailedTitle = "Игра не сохранена!";
+const std::string kDamaged = "Файл сохраненной игры испорчен!";
+const std::string kUnreadable = "Не удалось открыть файл сохраненной игры!";
+const std::string kError = "Ошибка";
+
+QByteArray Repeat(const QByteArray& line, int times) {
+    QByteArray out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
+// A file as a player's game would leave it: the score, then cells by code.
+QByteArray GameBytes(const QByteArray& score, const std::map<int, int>& balls, const QByteArray& eol = "\r\n") {
+    QByteArray out = score + eol;
+    for (int k = 1; k <= krb::kCells; ++k) {
+        const auto it = balls.find(k);
+        out += " " + QByteArray::number(it == balls.end() ? 0 : it->second) + " " + eol;
+    }
+    return out;
+}
+
+class GameFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    krb::test::Rig rig;
+    krb::Game& game = rig.game;
+    krb::SharedState shared;
+    krb::test::ScriptedPrompts prompts;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray readFile(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    void useFile(const QString& name) { shared.GameFile = path(name).toStdString(); }
+
+    void place(const std::map<int, int>& balls) {
+        for (const auto& [cell, code] : balls) game.put(cell, code);
+        rig.rec.log.clear();
+    }
+    std::map<int, int> balls() const {
+        std::map<int, int> out;
+        for (int k = 1; k <= krb::kCells; ++k)
+            if (game.colourOf(k) != krb::kEmpty) out[k] = game.colourOf(k);
+        return out;
+    }
+    // A ball selected and blinking, as a click leaves it.
+    void select(int cell) {
+        game.PoleClick(cell);
+        ASSERT_EQ(game.StartPole, cell);
+        ASSERT_TRUE(rig.rec.timerOn);
+        rig.rec.log.clear();
+    }
+};
+
+// ---------------------------------------------------------------- Save
+
+struct BytesCase {
+    const char* what;
+    std::string score;
+    std::map<int, int> balls;
+    QByteArray expected;
+};
+
+class SaveBytes : public GameFileTest, public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(SaveBytes, WritesTheScoreThenOneCodeLinePerCell) {
+    const BytesCase& c = GetParam();
+    game.setScore(c.score);
+    place(c.balls);
+    useFile("g.krb");
+    krb::Save(game, shared, prompts);
+    const QByteArray bytes = readFile("g.krb");
+    EXPECT_EQ(bytes, c.expected) << c.what;
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SaveBytes,
+    ::testing::Values(
+        BytesCase{"an empty board", "0", {}, "0\r\n" + Repeat(" 0 \r\n", 100)},
+        BytesCase{"blue in cell 1, red in cell 12, lilac in cell 100",
+                  "24",
+                  {{1, krb::kBlue}, {12, krb::kRed}, {100, krb::kSer}},
+                  QByteArray::fromHex("32340d0a" "2033200d0a" "2030200d0a") + Repeat(" 0 \r\n", 9) + " 1 \r\n" +
+                      Repeat(" 0 \r\n", 87) + " 5 \r\n"},
+        BytesCase{"every colour down column 1", "1234",
+                  {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}},
+                  "1234\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n" + Repeat(" 0 \r\n", 95)},
+        // A score text from a loaded file goes back in the code page.
+        BytesCase{"a Cyrillic score", "Кромбики", {}, "\xca\xf0\xee\xec\xe1\xe8\xea\xe8\r\n" + Repeat(" 0 \r\n", 100)}),
+    [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+TEST_F(GameFileTest, AWrittenFileIsTheScoreTextPlus502Bytes) {
+    for (const std::string score : {"0", "24", "123456"}) {
+        game.setScore(score);
+        EXPECT_EQ(krb::SavedGameBytes(game).size(), static_cast<qsizetype>(score.size() + 502)) << score;
+    }
+}
+
+struct RoundTripCase {
+    const char* what;
+    std::string score;
+};
+
+class SaveAndLoad : public GameFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(SaveAndLoad, RestoresTheScoreTextAndEveryCell) {
+    std::map<int, int> position;
+    for (int k = 1; k <= krb::kCells; ++k)
+        if (k % 7 != 0) position[k] = (k * 3) % 5 + 1;
+    game.setScore(GetParam().score);
+    place(position);
+    useFile("round.krb");
+    krb::Save(game, shared, prompts);
+
+    krb::test::Rig other;
+    krb::SharedState loading;
+    loading.GameFile = shared.GameFile;
+    loading.LoadRequest = true;
+    krb::test::ScriptedPrompts quiet;
+    krb::LoadS(other.game, loading, quiet);
+
+    EXPECT_EQ(other.game.score(), GetParam().score) << GetParam().what;
+    for (int k = 1; k <= krb::kCells; ++k)
+        ASSERT_EQ(other.game.colourOf(k), position.count(k) ? position[k] : 0) << GetParam().what << ", cell " << k;
+    EXPECT_TRUE(quiet.shown.empty());
+    EXPECT_TRUE(loading.LoadRequest);
+}
+
+// Scores of digits are what the game itself writes; the others can only come
+// from a loaded file, and must not shift the cells on the next load.
+INSTANTIATE_TEST_SUITE_P(Scores, SaveAndLoad,
+                         ::testing::Values(RoundTripCase{"digits", "24"}, RoundTripCase{"a new game", "0"},
+                                           RoundTripCase{"Cyrillic", "Кромбики"},
+                                           RoundTripCase{"empty", ""},
+                                           RoundTripCase{"a comma", "1,2"},
+                                           RoundTripCase{"a leading blank", " 5"},
+                                           RoundTripCase{"a trailing tab", "5\t"},
+                                           RoundTripCase{"a quote inside", "7\"8"},
+                                           RoundTripCase{"a line break", "12\r\n34"}),
+                         [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+TEST_F(GameFileTest, AScoreTheFieldRuleCannotCarryLosesItsQuotesNotTheBoard) {
+    // A quote at the start opens a quoted value, and a quoted value cannot
+    // hold a quote; no file the game loads gives such a score.
+    for (const std::string score : {"\"7", "1,\"2"}) {
+        game.setScore(score);
+        place({{1, krb::kRed}, {100, krb::kSer}});
+        useFile("q.krb");
+        if (QFileInfo::exists(path("q.krb"))) prompts.answers.push_back(true);
+        krb::Save(game, shared, prompts);
+
+        krb::test::Rig other;
+        shared.LoadRequest = true;
+        krb::LoadS(other.game, shared, prompts);
+        std::string unquoted = score;
+        std::erase(unquoted, '"');
+        EXPECT_EQ(other.game.score(), unquoted);
+        EXPECT_EQ(other.game.colourOf(1), krb::kRed) << score;
+        EXPECT_EQ(other.game.colourOf(100), krb::kSer) << score;
+        EXPECT_TRUE(shared.LoadRequest) << score;
+    }
+}
+
+TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
+    place({{5, krb::kGreen}});
+    select(5);
+    useFile("new.krb");
+    krb::Save(game, shared, prompts);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
+    EXPECT_EQ(game.StartPole, 5);
+    EXPECT_EQ(game.ColorOfShar, krb::kGreen);
+    EXPECT_TRUE(rig.rec.timerOn);
+    EXPECT_EQ(rig.rec.count(Event::Timer), 0);
+}
+
+TEST_F(GameFileTest, AnEmptyGameFileDoesNothing) {
+    place({{5, krb::kGreen}});
+    select(5);
+    krb::Save(game, shared, prompts);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(game.StartPole, 5);
+    EXPECT_TRUE(rig.rec.timerOn);
+}
+
+TEST_F(GameFileTest, ReplacingIsAskedWithTheSelectionForgottenAndTheBlinkStopped) {
+    writeFile("old.krb", "old bytes");
+    place({{5, krb::kGreen}, {6, krb::kRed}});
+    select(5);
+    useFile("old.krb");
+    prompts.answers = {true};
+    bool stoppedWhileAsking = false;
+    prompts.whileShown = [&](const krb::test::Shown&) {
+        stoppedWhileAsking = !rig.rec.timerOn && game.StartPole == 0 && game.ColorOfShar == 0;
+    };
+    krb::Save(game, shared, prompts);
+    EXPECT_TRUE(stoppedWhileAsking);
+    EXPECT_EQ(prompts.shown,
+              (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaved, kSavedTitle, Icon::Information)}));
+    EXPECT_EQ(readFile("old.krb"), GameBytes("0", {{5, 2}, {6, 1}}));
+    EXPECT_EQ(entries(), QStringList{"old.krb"});
+}
+
+TEST_F(GameFileTest, AnsweringNoLeavesTheFileByteForByte) {
+    const QByteArray old = GameBytes("99", {{1, 1}});
+    writeFile("old.krb", old);
+    place({{5, krb::kGreen}});
+    select(5);
+    useFile("old.krb");
+    prompts.answers = {false};
+    krb::Save(game, shared, prompts);
+    EXPECT_EQ(readFile("old.krb"), old);
+    EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle)}));
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.ColorOfShar, 0);
+    EXPECT_FALSE(rig.rec.timerOn);
+}
+
+TEST_F(GameFileTest, AFullDiskKeepsTheOldFileAndSaysSo) {
+    const QByteArray old = GameBytes("99", {{1, 1}});
+    writeFile("old.krb", old);
+    place({{5, krb::kGreen}});
+    useFile("old.krb");
+    prompts.answers = {true};
+    {
+        krb::test::FileSizeLimit full(100);
+        krb::Save(game, shared, prompts);
+    }
+    EXPECT_EQ(readFile("old.krb"), old);
+    EXPECT_EQ(prompts.shown,
+              (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+    EXPECT_EQ(entries(), QStringList{"old.krb"});  // no half-written file beside it
+}
+
+TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
+    useFile("new.krb");
+    {
+        krb::test::FileSizeLimit full(100);
+        krb::Save(game, shared, prompts);
+    }
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+}
+
+TEST_F(GameFileTest, AFileThatCannotBeCreatedGetsNoSuccessMessage) {
+    shared.GameFile = path("missing/dir/x.krb").toStdString();
+    krb::Save(game, shared, prompts);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(GameFileTest, ADirectoryOfThatNameIsAskedAboutAndStaysADirectory) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("x.krb"));
+    useFile("x.krb");
+    prompts.answers = {true};
+    krb::Save(game, shared, prompts);
+    EXPECT_EQ(prompts.shown,
+              (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+    EXPECT_TRUE(QFileInfo(path("x.krb")).isDir());
+}
+
+TEST_F(GameFileTest, AReadOnlyDirectoryKeepsTheOldFileAndSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+    const QByteArray old = GameBytes("99", {{1, 1}});
+    writeFile("old.krb", old);
+    useFile("old.krb");
+    prompts.answers = {true};
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    krb::Save(game, shared, prompts);
+    chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_EQ(readFile("old.krb"), old);
+    EXPECT_EQ(prompts.shown.back(), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical));
+}
+
+// ---------------------------------------------------------------- LoadS
+
+TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASweep) {
+    // Five reds in a column: a run the next turn's sweep would take, not the load.
+    writeFile("run.krb", GameBytes("24", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {50, 4}}));
+    place({{60, krb::kBlue}, {70, krb::kGreen}});
+    select(60);
+    useFile("run.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+
+    std::vector<Event> expected;
+    for (int k = 1; k <= 100; ++k) expected.push_back(krb::test::CellEv(k, 0));
+    expected.push_back(krb::test::TimerEv(false));
+    expected.push_back(krb::test::ScoreEv("24"));
+    for (int k = 1; k <= 5; ++k) expected.push_back(krb::test::CellEv(k, 1));
+    expected.push_back(krb::test::CellEv(50, 4));
+    EXPECT_EQ(rig.rec.log, expected);  // no pause, no cue, nothing removed
+
+    EXPECT_EQ(game.score(), "24");
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.ColorOfShar, 0);
+    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(GameFileTest, WithoutALoadRequestOnlyTheEmptyingHappens) {
+    writeFile("g.krb", GameBytes("24", {{1, 1}}));
+    game.setScore("17");
+    place({{60, krb::kBlue}});
+    select(60);
+    useFile("g.krb");
+    shared.LoadRequest = false;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_EQ(rig.rec.count(Event::Cell), 100);
+    EXPECT_EQ(rig.rec.log.size(), 100u);
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
+    game.setScore("17");
+    place({{60, krb::kBlue}});
+    useFile("gone.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(shared.LoadRequest);
+}
+
+struct CodeCase {
+    QByteArray line;
+    int code;
+};
+
+class CodeLines : public GameFileTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(CodeLines, OneToFiveAsANumberIsABallAnythingElseAnEmptyCell) {
+    const CodeCase& c = GetParam();
+    // Cell 1 holds the case; cell 2 a brown ball shows that the line was one value.
+    writeFile("c.krb", "0\r\n" + c.line + "\r\n 4 \r\n" + Repeat(" 0 \r\n", 98));
+    useFile("c.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_EQ(game.colourOf(1), c.code) << c.line.toHex(' ').constData();
+    EXPECT_EQ(game.colourOf(2), krb::kBrown) << c.line.toHex(' ').constData();
+    EXPECT_EQ(balls().size(), c.code == 0 ? 1u : 2u);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(shared.LoadRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CodeLines,
+    ::testing::Values(CodeCase{"1", 1}, CodeCase{"2", 2}, CodeCase{"3", 3}, CodeCase{"4", 4}, CodeCase{"5", 5},
+                      CodeCase{" 3 ", 3}, CodeCase{"3 ", 3}, CodeCase{"\t3\t", 3}, CodeCase{"03", 3},
+                      CodeCase{"3.0", 3}, CodeCase{"+3", 3}, CodeCase{"\"3\"", 3},
+                      CodeCase{"0", 0}, CodeCase{"6", 0}, CodeCase{"", 0}, CodeCase{"-3", 0}, CodeCase{"3.5", 0},
+                      CodeCase{"x", 0}, CodeCase{"3x", 0}, CodeCase{"0x3", 0}, CodeCase{"nan", 0},
+                      CodeCase{"inf", 0}, CodeCase{"1e999", 0}, CodeCase{"+", 0}, CodeCase{"3 3", 0},
+                      CodeCase{QByteArray("3\0", 2), 0}, CodeCase{"\xff", 0}),
+    [](const auto& info) { return "line" + std::to_string(info.index); });
+
+// Files that are not what `Save` writes, each with what the board, the score
+// and `LoadRequest` must show afterwards.
+struct DamageCase {
+    const char* what;
+    QByteArray bytes;
+    std::string score;          // the score afterwards ("17" before)
+    std::map<int, int> balls;   // the board afterwards
+    bool damaged;               // "Файл сохраненной игры испорчен!" shown, LoadRequest cleared
+};
+
+std::map<int, int> Column(int first, int last, int code) {
+    std::map<int, int> out;
+    for (int k = first; k <= last; ++k) out[k] = code;
+    return out;
+}
+
+class DamagedFiles : public GameFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFiles, NeverCrashAndLoadWhatCanBeLoaded) {
+    const DamageCase& c = GetParam();
+    writeFile("d.krb", c.bytes);
+    game.setScore("17");
+    place({{99, krb::kBlue}});
+    useFile("d.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_EQ(game.score(), c.score) << c.what;
+    EXPECT_EQ(balls(), c.balls) << c.what;
+    EXPECT_EQ(shared.LoadRequest, !c.damaged) << c.what;
+    if (c.damaged) {
+        EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)})) << c.what;
+    } else {
+        EXPECT_TRUE(prompts.shown.empty()) << c.what;
+    }
+}
+
+const std::map<int, int> kSample{{1, 3}, {11, 1}, {100, 5}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFiles,
+    ::testing::Values(
+        DamageCase{"an empty file", "", "17", {}, true},
+        DamageCase{"only the score", "24\r\n", "24", {}, true},
+        DamageCase{"the score and 50 codes", "24\r\n" + Repeat(" 2 \r\n", 50), "24", Column(1, 50, 2), true},
+        DamageCase{"LF-only lines", GameBytes("24", kSample, "\n"), "24", kSample, false},
+        DamageCase{"no line end after the last code", GameBytes("24", kSample).chopped(2), "24", kSample, false},
+        DamageCase{"lines after line 101", GameBytes("24", kSample) + Repeat(" 1 \r\n", 50) + "junk", "24", kSample,
+                   false},
+        DamageCase{"every value on one line", "24," + Repeat("1,", 99) + "1\r\n", "24", Column(1, 100, 1), false},
+        DamageCase{"a quoted score with a comma", "\"1,2\"\r\n" + GameBytes("x", kSample).mid(3), "1,2", kSample,
+                   false},
+        DamageCase{"NULs and binary bytes on every line", Repeat(QByteArray("\0\x01\xfe\r\n", 5), 101),
+                   std::string("\0\x01ю", 4), {}, false},
+        DamageCase{"a code past the length bound", "24\r\n 3 \r\n" + QByteArray(5000, 'x') + "\r\n", "24",
+                   {{1, 3}}, true},
+        DamageCase{"a score past the length bound", QByteArray(5000, '9') + "\r\n 3 \r\n", "17", {}, true},
+        DamageCase{"an unclosed quote swallowing the rest", "24\r\n\"3\r\n" + Repeat(" 1 \r\n", 99), "24", {}, true},
+        DamageCase{"a Cyrillic score", GameBytes("\xca\xf0\xee\xec\xe1\xe8\xea\xe8", kSample), "Кромбики", kSample,
+                   false}),
+    [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+TEST_F(GameFileTest, OneLineOfHundredsOfMegabytesIsDamageNotAHang) {
+    {
+        QFile f(path("huge.krb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(300LL << 20));  // sparse: NULs without a line end
+    }
+    game.setScore("17");
+    useFile("huge.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_TRUE(balls().empty());
+    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)}));
+}
+
+TEST_F(GameFileTest, AGoodGameFollowedByGigabytesLoadsLikeTheGameAlone) {
+    {
+        QFile f(path("long.krb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray good = GameBytes("24", kSample);
+        ASSERT_EQ(f.write(good), good.size());
+        ASSERT_TRUE(f.resize(5LL << 30));  // sparse
+    }
+    useFile("long.krb");
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_EQ(game.score(), "24");
+    EXPECT_EQ(balls(), kSample);
+    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+enum class Unreadable { Directory, Pipe, NoPermission };
+
+class UnreadableFiles : public GameFileTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableFiles, LeaveAnEmptyBoardTheScoreAndSaySo) {
+    const QString name = "x.krb";
+    const QByteArray native = QFile::encodeName(path(name));
+    switch (GetParam()) {
+    case Unreadable::Directory:
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+        break;
+    case Unreadable::Pipe:  // opening it would wait for a writer for ever
+        ASSERT_EQ(mkfifo(native.constData(), 0644), 0);
+        break;
+    case Unreadable::NoPermission:
+        if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+        writeFile(name, GameBytes("24", kSample));
+        ASSERT_EQ(chmod(native.constData(), 0), 0);
+        break;
+    }
+    game.setScore("17");
+    place({{60, krb::kBlue}});
+    select(60);
+    useFile(name);
+    shared.LoadRequest = true;
+    krb::LoadS(game, shared, prompts);
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(rig.rec.timerOn);
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kUnreadable, kError, Icon::Critical)}));
+}
+
+std::string UnreadableName(const ::testing::TestParamInfo<Unreadable>& info) {
+    static const char* const names[] = {"Directory", "Pipe", "NoPermission"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFiles,
+                         ::testing::Values(Unreadable::Directory, Unreadable::Pipe, Unreadable::NoPermission),
+                         UnreadableName);
+
+}  // namespace
