@@ -42,11 +42,12 @@ void RecordsFlow::gameOverStart() {
     if (gameWindow_) gameWindow_->setEnabled(false);
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
-    if (yourName_) return;
+    if (yourName_ || record_) return;
     yourName_ = new YourName;
     yourName_->load(scoreText());
     connect(yourName_, &YourName::okClicked, this, &RecordsFlow::yourNameOk);
     yourName_->show();
+    yourName_->activateWindow();  // the name is typed at once, without a click first
 }
 
 void RecordsFlow::yourNameOk() {
@@ -62,6 +63,7 @@ void RecordsFlow::yourNameOk() {
     openRecord();  // the load step enters the score now
     shared_.GameOver = true;
     record_->show();
+    record_->activateWindow();
 }
 
 void RecordsFlow::recordsClicked() {
@@ -72,6 +74,7 @@ void RecordsFlow::recordsClicked() {
     if (gameWindow_) gameWindow_->hide();
     openRecord();
     record_->show();
+    record_->activateWindow();
 }
 
 void RecordsFlow::openRecord() {
