@@ -1,6 +1,7 @@
 #include "about_dialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -24,6 +25,19 @@ const Line kLine1[2] = {
     {120, 5669, 1682, 2, QColor(255, 255, 255)},
     {96, 5660, 1682, 1, QColor(128, 128, 128)},
 };
+
+// The largest font, no larger than `base`, in which `text` wrapped to
+// `width` takes no more than `height`. The title's box runs under the credit
+// line, so the title must end above it; how many lines it takes depends on
+// the font the system has.
+QFont FittingFont(QFont base, const QString& text, int width, int height) {
+    for (qreal size = base.pointSizeF(); size > 5.0; size -= 0.25) {
+        base.setPointSizeF(size);
+        const QRect needed = QFontMetrics(base).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+        if (needed.height() <= height) break;
+    }
+    return base;
+}
 
 }  // namespace
 
@@ -64,6 +78,8 @@ AboutPr::AboutPr(QWidget* gameWindow)
     lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTitle_->setPalette(black);
     place(lblTitle_, "lblTitle");
+    const int roomAbove = TwipsToPixels(PlacementOf(layout, "lblDescription").rect, dpi_).top() - lblTitle_->y();
+    lblTitle_->setFont(FittingFont(font(), TitleText(), lblTitle_->width(), roomAbove));
 
     lblDescription_ = new QLabel(CreditText(), this);
     lblDescription_->setTextFormat(Qt::PlainText);

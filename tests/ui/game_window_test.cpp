@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +146,11 @@ TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
             const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                            : qobject_cast<QPushButton*>(w)->text();
             EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
+            // And the text fits in its box.
+            const QFontMetrics metrics(w->font());
+            EXPECT_LE(metrics.horizontalAdvance(text) + (qobject_cast<QPushButton*>(w) ? 8 : 0), w->width())
+                << c.name;
+            EXPECT_LE(metrics.height(), w->height()) << c.name;
         }
         // Nothing is cut off by the window's edge.
         const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
@@ -409,6 +415,15 @@ TEST_F(GameWindowTest, TheAboutDialogsTextsAndLayout) {
     EXPECT_TRUE(about->cmdOK()->isDefault());
     EXPECT_EQ(about->lblTitle()->geometry(), QRect(8, 16, 361, 80));
     EXPECT_EQ(about->cmdOK()->geometry(), QRect(72, 128, 228, 23));
+    // The title's box runs under the credit line by design: its wrapped text
+    // must end above it, in a font that is still readable.
+    const QRect needed = QFontMetrics(about->lblTitle()->font())
+                             .boundingRect(QRect(0, 0, about->lblTitle()->width(), 100000), Qt::TextWordWrap,
+                                           about->lblTitle()->text());
+    EXPECT_LE(about->lblTitle()->y() + needed.height(), about->lblDescription()->y());
+    EXPECT_GE(about->lblTitle()->font().pointSizeF(), 7.0);
+    EXPECT_LE(QFontMetrics(about->lblDescription()->font()).horizontalAdvance(about->lblDescription()->text()),
+              about->lblDescription()->width());
     // The etched line: grey over white, 112 pixels down.
     const QImage shot = about->grab().toImage();
     EXPECT_EQ(shot.pixelColor(100, 112), QColor(128, 128, 128));
