@@ -79,7 +79,9 @@ Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWin
       programDir_(std::move(programDir)) {
     // No parent widget: a disabled main window would disable its children,
     // and this dialog must stay usable while the main window is disabled.
+    // Nor does it keep the program running once the main window is closed.
     setObjectName("Files");
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     drive1_ = new QComboBox(this);
     drive1_->setObjectName("Drive1");

@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <map>
 #include <string>
 
@@ -136,6 +137,7 @@ struct NameCase {
     std::string typed;
     QString file;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class SaveNames : public CommandsTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -374,6 +376,7 @@ TEST_F(CommandsTest, ADamagedGameIsReportedOverTheRestoredMainWindow) {
 }
 
 enum class Leave { CancelButton, EscapeKey, CloseFromOutside };
+void PrintTo(Leave l, std::ostream* os) { *os << static_cast<int>(l); }
 
 class LeavingTheDialog : public CommandsTest, public ::testing::WithParamInterface<Leave> {};
 
@@ -477,6 +480,23 @@ TEST_F(CommandsTest, ChoosingADriveOpensItsRootOrWarnsWhenItIsUnavailable) {
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(dir1()->path(), other);
     EXPECT_EQ(Texts(file1()), QStringList{"o.krb"});
+}
+
+TEST_F(CommandsTest, AnOpenDialogDoesNotKeepTheProgramAliveAfterTheMainWindow) {
+    commands->loadingClicked();
+    ASSERT_TRUE(dialog()->isVisible());
+    // The program ends when its last window closes, which only an event loop sees.
+    bool stillRunning = false;
+    QTimer::singleShot(0, qApp, [&] {
+        gameWindow.setEnabled(true);
+        gameWindow.close();
+    });
+    QTimer::singleShot(2000, qApp, [&] {
+        stillRunning = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_FALSE(stillRunning);
 }
 
 TEST_F(CommandsTest, OneCommandAtATime) {

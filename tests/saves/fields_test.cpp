@@ -51,6 +51,7 @@ struct ReadCase {
     QByteArray input;
     std::vector<QByteArray> values;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class FieldReading : public ::testing::TestWithParam<ReadCase> {};
 
@@ -102,6 +103,7 @@ struct BoundCase {
     const char* what;
     QByteArray input;
 };
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.what; }
 
 class FieldBound : public ::testing::TestWithParam<BoundCase> {};
 
@@ -155,6 +157,7 @@ struct NumberCase {
     long long number;
     QByteArray line;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.number; }
 
 class NumberLines : public ::testing::TestWithParam<NumberCase> {};
 
@@ -239,6 +242,7 @@ struct EncodeCase {
     bool fits;
     QByteArray bytes;  // when it fits
 };
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.utf8; }
 
 class Cp1251Encoding : public ::testing::TestWithParam<EncodeCase> {};
 

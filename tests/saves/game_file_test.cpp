@@ -100,6 +100,7 @@ struct BytesCase {
     std::map<int, int> balls;
     QByteArray expected;
 };
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.what; }
 
 class SaveBytes : public GameFileTest, public ::testing::WithParamInterface<BytesCase> {};
 
@@ -141,6 +142,7 @@ struct RoundTripCase {
     const char* what;
     std::string score;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
 
 class SaveAndLoad : public GameFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -370,6 +372,7 @@ struct CodeCase {
     QByteArray line;
     int code;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << '[' << c.line.toHex(' ').constData() << ']'; }
 
 class CodeLines : public GameFileTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -407,6 +410,7 @@ struct DamageCase {
     std::map<int, int> balls;   // the board afterwards
     bool damaged;               // "Файл сохраненной игры испорчен!" shown, LoadRequest cleared
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 
 std::map<int, int> Column(int first, int last, int code) {
     std::map<int, int> out;
@@ -493,6 +497,7 @@ TEST_F(GameFileTest, AGoodGameFollowedByGigabytesLoadsLikeTheGameAlone) {
 }
 
 enum class Unreadable { Directory, Pipe, NoPermission };
+void PrintTo(Unreadable u, std::ostream* os) { *os << static_cast<int>(u); }
 
 class UnreadableFiles : public GameFileTest, public ::testing::WithParamInterface<Unreadable> {};
 
