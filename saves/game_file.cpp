@@ -27,8 +27,9 @@ QString PathOf(const SharedState& shared) { return QString::fromStdString(shared
 
 // A code line holds a number; 1..5 stand for the five balls, and anything
 // else, a number or not, leaves the cell empty. "3", " 3 ", "03", "+3" and
-// "3.0" are all the number 3.
-int CodeOf(const QByteArray& value) {
+// "3.0" are all the number 3; blanks kept by quotes do not matter either.
+int CodeOf(const QByteArray& line) {
+    const QByteArray value = line.trimmed();
     const char* first = value.constData();
     const char* last = first + value.size();
     if (first != last && *first == '+') ++first;
@@ -57,8 +58,9 @@ QByteArray ScoreLine(const std::string& score) {
                        (IsBlank(bytes.front()) || IsBlank(bytes.back()) || bytes.front() == '"' ||
                         bytes.contains(',') || bytes.contains('\r') || bytes.contains('\n'));
     if (!quote) return TextLine(bytes);
-    // Inside quotes a quote would end the value early; a text read from a
-    // file never holds both, so nothing the game loaded is lost here.
+    // A quote cannot stand between quotes, so it is left out. No score read
+    // from a file both needs the quotes and holds a quote, so nothing the
+    // game loaded is lost here.
     bytes.replace('"', QByteArray());
     return TextLine('"' + bytes + '"');
 }

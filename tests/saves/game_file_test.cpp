@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, CodeLines,
     ::testing::Values(CodeCase{"1", 1}, CodeCase{"2", 2}, CodeCase{"3", 3}, CodeCase{"4", 4}, CodeCase{"5", 5},
                       CodeCase{" 3 ", 3}, CodeCase{"3 ", 3}, CodeCase{"\t3\t", 3}, CodeCase{"03", 3},
-                      CodeCase{"3.0", 3}, CodeCase{"+3", 3}, CodeCase{"\"3\"", 3},
+                      CodeCase{"3.0", 3}, CodeCase{"+3", 3}, CodeCase{"\"3\"", 3}, CodeCase{"\" 3 \"", 3},
                       CodeCase{"0", 0}, CodeCase{"6", 0}, CodeCase{"", 0}, CodeCase{"-3", 0}, CodeCase{"3.5", 0},
                       CodeCase{"x", 0}, CodeCase{"3x", 0}, CodeCase{"0x3", 0}, CodeCase{"nan", 0},
                       CodeCase{"inf", 0}, CodeCase{"1e999", 0}, CodeCase{"+", 0}, CodeCase{"3 3", 0},
