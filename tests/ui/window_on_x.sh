@@ -22,7 +22,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'Кромбики' | head -n 1)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'Кромбики' | head -n 1 || true)
 [ -n "$wid" ] || { echo "no window named Кромбики"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 
