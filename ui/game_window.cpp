@@ -121,18 +121,14 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
         }
     }
     setFixedSize(client);
-    // Centred on the screen when it opens.
-    const QRect area = seams.screen ? QRect(0, 0, screen.widthPx, screen.heightPx)
-                       : QGuiApplication::primaryScreen() != nullptr
-                           ? QGuiApplication::primaryScreen()->availableGeometry()
-                           : QRect(0, 0, screen.widthPx, screen.heightPx);
+    // Centred on the screen when it opens (on the room the desktop leaves).
+    QRect area(0, 0, screen.widthPx, screen.heightPx);
+    if (!seams.screen && QGuiApplication::primaryScreen() != nullptr)
+        area = QGuiApplication::primaryScreen()->availableGeometry();
     move(area.center() - QPoint(client.width() / 2, client.height() / 2));
 }
 
-GameWindow::~GameWindow() {
-    // The rules outlive no widget: nothing reports to a cell being destroyed.
-    blinkTimer_->setEnabled(false);
-}
+GameWindow::~GameWindow() = default;
 
 void GameWindow::buildControls(const std::vector<Placement>& layout) {
     auto place = [&](QWidget* w, const char* name) {
