@@ -1,7 +1,9 @@
 // The travelling ball: a wave spread from the target over the free cells,
 // then a walk down the distances, one drawn step at a time.
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "game.h"
 
@@ -14,10 +16,14 @@ constexpr std::uint8_t kStart = 253;
 constexpr std::uint8_t kFree = 254;
 constexpr std::uint8_t kWall = 255;  // a ball or the border ring
 
+// `Wave` is 12 x 12 by (column, row), 0..11 each, the ring of index 0 and 11
+// around the board; kept flat, entry (c, r) at c * 12 + r.
+constexpr int kSide = 12;
+constexpr int At(int c, int r) { return c * kSide + r; }
+
 // Neighbours in the fixed order right, left, below, above; the walk takes the
 // first of equal distances, which decides which shortest path the ball takes.
-constexpr int kDc[4] = {1, -1, 0, 0};
-constexpr int kDr[4] = {0, 0, 1, -1};
+constexpr int kStep[4] = {kSide, -kSide, 1, -1};
 
 }  // namespace
 
@@ -29,71 +35,64 @@ void Game::MoveShar(std::int16_t PoleIndex, std::int16_t EndPoleIndex) {
         return;
     }
 
-    std::uint8_t Wave[12][12];
-    int sc = 0, sr = 0;
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= kRows; ++r) {
-            const int k = PoleOf(c, r);
-            if (k == PoleIndex) {
-                Wave[c][r] = kStart;
-                sc = c;
-                sr = r;
-            } else if (k == EndPoleIndex) {
-                Wave[c][r] = kTarget;
-            } else if (isEmpty(k)) {
-                Wave[c][r] = kFree;
-            } else {
-                Wave[c][r] = kWall;
-            }
-        }
-    }
-    for (int i = 0; i <= 11; ++i) {
-        Wave[i][0] = Wave[i][11] = Wave[0][i] = Wave[11][i] = kWall;
-    }
+    // The board as the wave sees it: the start and the target by their
+    // numbers, whatever their cells show; every other cell free or a wall.
+    std::uint8_t Wave[kSide * kSide];
+    std::memset(Wave, kWall, sizeof Wave);
+    for (int c = 1; c <= kColumns; ++c)
+        for (int r = 1; r <= kRows; ++r) Wave[At(c, r)] = codes_[PoleOf(c, r)] == kEmpty ? kFree : kWall;
+    const int start = At(ColumnOf(PoleIndex), RowOf(PoleIndex));
+    const int target = At(ColumnOf(EndPoleIndex), RowOf(EndPoleIndex));
+    Wave[start] = kStart;
+    Wave[target] = kTarget;
 
+    // Spread the distances outward from the target, nearest cells first,
+    // until the wave touches the start. A queue gives each free cell the
+    // same exact distance as scanning the board once per distance would,
+    // and at the moment the start is touched every cell nearer the target
+    // than the start has its distance. The walk reads no others, so it
+    // takes the same path either way.
+    std::array<std::uint8_t, kCells> queue;
+    int head = 0, tail = 0;
+    queue[tail++] = static_cast<std::uint8_t>(target);
     bool reached = false;
-    for (int d = 0; !reached; ++d) {
-        bool found = false;
-        for (int c = 1; c <= kColumns && !reached; ++c) {
-            for (int r = 1; r <= kRows && !reached; ++r) {
-                if (Wave[c][r] != d) continue;
-                found = true;
-                for (int n = 0; n < 4; ++n) {
-                    std::uint8_t& next = Wave[c + kDc[n]][r + kDr[n]];
-                    if (next == kStart) {
-                        reached = true;
-                        break;
-                    }
-                    if (next == kFree) next = static_cast<std::uint8_t>(d + 1);
-                }
+    while (head < tail && !reached) {
+        const int at = queue[head++];
+        const auto next = static_cast<std::uint8_t>(Wave[at] + 1);
+        for (int step : kStep) {
+            std::uint8_t& n = Wave[at + step];
+            if (n == kStart) {
+                reached = true;
+                break;
+            }
+            if (n == kFree) {
+                n = next;
+                queue[tail++] = static_cast<std::uint8_t>(at + step);
             }
         }
-        if (!found && !reached) {
-            // The wave died out: the ball stays, shown again if the blink had hidden it.
-            Moved = false;
-            put(PoleIndex, ColorOfShar);
-            return;
-        }
+    }
+    if (!reached) {
+        // The wave died out: the ball stays, shown again if the blink had hidden it.
+        Moved = false;
+        put(PoleIndex, ColorOfShar);
+        return;
     }
 
-    int c = sc, r = sr;
+    int at = start;
     while (true) {
-        int best = 300, bc = c, br = r;
-        for (int n = 0; n < 4; ++n) {
-            const int v = Wave[c + kDc[n]][r + kDr[n]];
-            if (v < best) {
-                best = v;
-                bc = c + kDc[n];
-                br = r + kDr[n];
+        int best = 300, to = at;
+        for (int step : kStep) {
+            if (Wave[at + step] < best) {
+                best = Wave[at + step];
+                to = at + step;
             }
         }
         seams_.pauser->pause(50);
-        empty(PoleOf(c, r));
-        put(PoleOf(bc, br), ColorOfShar);
+        empty(PoleOf(at / kSide, at % kSide));
+        put(PoleOf(to / kSide, to % kSide), ColorOfShar);
         seams_.sound->cue(Cue::Step);
-        if (Wave[bc][br] == kTarget) return;
-        c = bc;
-        r = br;
+        if (Wave[to] == kTarget) return;
+        at = to;
         Moved = true;
     }
 }
