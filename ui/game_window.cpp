@@ -95,9 +95,19 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
     }
     blinkTimer_ = std::make_unique<QtBlinkTimer>(this);
     connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameWindow::Timer1Timer);
-    prompts_ = std::make_unique<QtPrompts>(this);
+    prompts_ = seams.prompts;
+    if (prompts_ == nullptr) {
+        ownPrompts_ = std::make_unique<QtPrompts>(this);
+        prompts_ = ownPrompts_.get();
+    }
+    // The records table takes over a full board; the saved games take the
+    // save and load buttons.
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(shared_, *prompts_, this, programDir_);
+    gameOver_.target = recordsFlow_.get();
     game_ = std::make_unique<krb::Game>(krb::GameSeams{this, seams.pauser, seams.sound, blinkTimer_.get(),
                                                        seams.random, seams.clock, &gameOver_});
+    recordsFlow_->attach(*game_);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, shared_, *prompts_, this, programDir_);
 
     // Start-up. First the fitting to the screen, once...
     const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());
@@ -181,9 +191,11 @@ void GameWindow::buildControls(const std::vector<Placement>& layout) {
     about_ = button(frame1_, "About", QStringLiteral("О программе"));
     exitPr_ = button(frame1_, "ExitPr", QStringLiteral("Выход"));
 
-    // The commands of the main window. "Сохранить игру", "Загрузить игру" and
-    // "Таблица рекордов" are wired by the saved games and the records table.
+    // The commands of the main window.
     connect(newGame_, &QPushButton::clicked, this, &GameWindow::newGameClick);
+    connect(records_, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
+    connect(saving_, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
+    connect(loading_, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
     connect(about_, &QPushButton::clicked, this, &GameWindow::aboutClick);
     connect(exitPr_, &QPushButton::clicked, this, &GameWindow::EndProgram);
 }

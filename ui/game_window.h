@@ -16,8 +16,10 @@
 #include <optional>
 
 #include "about_dialog.h"
+#include "commands.h"
 #include "game.h"
 #include "prompts.h"
+#include "records_flow.h"
 #include "scaling.h"
 #include "shared.h"
 #include "sound.h"
@@ -49,6 +51,7 @@ struct GameWindowSeams {
     SoundPlayer* player = nullptr;        // Qt Multimedia; used when `sound` is null
     krb::RandomSource* random = nullptr;  // the game's own generator
     krb::Clock* clock = nullptr;          // the time of day
+    krb::Prompts* prompts = nullptr;      // message boxes and the input box
     std::optional<ScreenInfo> screen;     // the primary screen
 };
 
@@ -85,6 +88,10 @@ public:
     QPushButton* loadingButton() const { return loading_; }
     QPushButton* recordsButton() const { return records_; }
     // ------------------------------------------------------------------------
+
+    // The game over and the records table, and the save and load commands.
+    krb::RecordsFlow& recordsFlow() { return *recordsFlow_; }
+    krb::SaveLoadCommands& saveLoad() { return *saveLoad_; }
 
     CellWidget* cell(int index) const;  // 1..100; 0 is the hidden template
     QLabel* scoreLabel() const { return score_; }
@@ -130,8 +137,11 @@ private:
     std::unique_ptr<krb::Clock> ownClock_;
     std::unique_ptr<QtBlinkTimer> blinkTimer_;
     GameOverForwarder gameOver_;
-    std::unique_ptr<krb::Prompts> prompts_;
+    std::unique_ptr<krb::Prompts> ownPrompts_;
+    krb::Prompts* prompts_ = nullptr;
     std::unique_ptr<krb::Game> game_;
+    std::unique_ptr<krb::RecordsFlow> recordsFlow_;
+    std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
     std::array<CellWidget*, 101> pole_{};
     QLabel* colorOfShar_ = nullptr;
