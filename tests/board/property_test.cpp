@@ -64,7 +64,7 @@ TEST(SweepProperty, NoRunLeftAndOnlyRunBallsTaken) {
     int boardsWithRuns = 0;
     for (int i = 0; i < 400; ++i) {
         // Few colours and a full-ish board, so that runs, crossings and long
-        // lines turn up often.
+        // runs turn up often.
         const Board before = RandomBoard(gen, 0.55 + 0.4 * (i % 5) / 4.0, 2 + i % 3);
         Rig rig;
         WriteBoard(rig, before);
