@@ -1,0 +1,69 @@
+// Writes the saved game and the records file over and over, the two known
+// versions of each by turns, through the game's own save and records
+// writer, until it is killed. Once two rounds are on disk it prints
+// "ready" and the time of one round in microseconds, so the test knows the
+// files exist and how long a round takes.
+//   fault_writer <directory>
+
+#include <QDir>
+
+#include <chrono>
+#include <cstdio>
+
+#include "game_file.h"
+#include "known_files.h"
+#include "records_file.h"
+#include "shared.h"
+
+namespace {
+
+// The replace question is answered Yes; a failed save ends the writer, which
+// the test sees as an exit of its own instead of the kill.
+class Answers : public krb::Prompts {
+public:
+    bool failed = false;
+    void message(const std::string& text, const std::string&, krb::Icon icon) override {
+        if (icon == krb::Icon::Critical) {
+            std::fprintf(stderr, "save failed: %s\n", text.c_str());
+            failed = true;
+        }
+    }
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    std::string input(const std::string&, const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fault_writer <directory>\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    krb::faults::QuietGame positions[2];
+    for (int which = 0; which < 2; ++which) krb::faults::SetPosition(positions[which].game, which);
+    const krb::RecordTable tables[2] = {krb::faults::KnownTable(0), krb::faults::KnownTable(1)};
+
+    krb::SharedState shared;
+    shared.GameFile = dir.filePath("game.krb").toStdString();
+    const QString records = krb::RecordsPath(dir.path());
+    Answers answers;
+
+    constexpr int kWarmRounds = 2;
+    const auto start = std::chrono::steady_clock::now();
+    for (long round = 0;; ++round) {
+        const int which = static_cast<int>(round % 2);
+        krb::Save(positions[which].game, shared, answers);
+        if (answers.failed) return 3;
+        if (!krb::WriteRecords(records, tables[which])) {
+            std::fprintf(stderr, "records not written\n");
+            return 3;
+        }
+        if (round + 1 == kWarmRounds) {
+            const auto spent = std::chrono::steady_clock::now() - start;
+            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
+            std::printf("ready %lld\n", static_cast<long long>(micros / kWarmRounds));
+            std::fflush(stdout);
+        }
+    }
+}
