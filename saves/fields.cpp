@@ -48,7 +48,10 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
             if (ch < 0 || ch == '"') break;
             value.append(static_cast<char>(ch));
         }
-        if (ch < 0) return Status::Value;  // an unclosed quote ends with the input
+        // An unclosed quote ends with the input. Its missing closing quote
+        // counts against the bound as if it stood there, so that every value
+        // read fits the bound again when the game writes it back in quotes.
+        if (ch < 0) return budget > 0 ? Status::Value : Status::TooLong;
         // Whatever stands between the closing quote and the end of the field
         // is not part of the value.
         while (true) {
