@@ -1,0 +1,104 @@
+#pragma once
+// What the file fuzzers share: a game whose seams do nothing, prompts that
+// answer every question with Yes and keep every message, a scratch folder
+// for the files each input becomes, and a check that stops the run loudly.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "prompts.h"
+
+namespace krb::fuzz {
+
+// A broken promise ends the run with a message; libFuzzer keeps the input.
+#define KRB_FUZZ_CHECK(cond)                                                              \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                 \
+        }                                                                                 \
+    } while (0)
+
+// Pauses, cues, the blink timer and the end of a game as no-ops; the timer
+// keeps its switch so a check can read it.
+class QuietSeams : public BoardObserver, public Pauser, public SoundCues, public BlinkTimer,
+                   public RandomSource, public Clock, public GameOverHandler {
+public:
+    void cellChanged(int, int) override {}
+    void scoreChanged(const std::string&) override {}
+    void pause(int) override {}
+    void cue(Cue) override {}
+    void setEnabled(bool on) override { on_ = on; }
+    bool isEnabled() const override { return on_; }
+    void reseed(double) override {}
+    double next() override { return 0.5; }
+    double secondsSinceMidnight() override { return 0; }
+    void gameOverStart() override {}
+
+private:
+    bool on_ = false;
+};
+
+struct QuietGame {
+    QuietSeams seams;
+    Game game{GameSeams{&seams, &seams, &seams, &seams, &seams, &seams, &seams}};
+};
+
+class YesPrompts : public Prompts {
+public:
+    struct Message {
+        std::string text;
+        Icon icon;
+    };
+    std::vector<Message> messages;
+    int questions = 0;
+
+    void message(const std::string& text, const std::string&, Icon icon) override {
+        messages.push_back({text, icon});
+    }
+    bool askYesNo(const std::string&, const std::string&) override {
+        ++questions;
+        return true;
+    }
+    std::string input(const std::string&, const std::string&) override {
+        KRB_FUZZ_CHECK(!"the file procedures never ask for a text");
+        return {};
+    }
+};
+
+// A folder for the files of the run. Every input writes a file or two, so the
+// folder lies in memory where the system has such a place: a saved file's
+// flush to disk would otherwise cost more than the reading it serves.
+inline const QTemporaryDir& ScratchDir() {
+    static const QTemporaryDir dir([] {
+        const QFileInfo shm("/dev/shm");
+        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        return base + "/krb-fuzz-XXXXXX";
+    }());
+    KRB_FUZZ_CHECK(dir.isValid());
+    return dir;
+}
+
+inline void WriteBytes(const QString& path, const char* data, std::size_t size) {
+    QFile file(path);
+    KRB_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    KRB_FUZZ_CHECK(file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size));
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    KRB_FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+}  // namespace krb::fuzz

@@ -1,0 +1,102 @@
+// Feeds arbitrary bytes to the saved-game reader as a file on disk. Whatever
+// the file holds, the load must leave a board of codes 0..5, a score of
+// bounded length, no selection and a stopped blink, and must report damage
+// exactly when it gives up. The position it leaves, saved and loaded again,
+// must come back unchanged: a game the player continues from a strange file
+// must still save and load like any other.
+
+#include <cstdint>
+
+#include "fields.h"
+#include "fuzz_support.h"
+#include "game_file.h"
+#include "shared.h"
+
+namespace {
+
+using krb::fuzz::QuietGame;
+using krb::fuzz::YesPrompts;
+
+const std::string kDamaged = "Файл сохраненной игры испорчен!";
+const std::string kSaved = "Игра удачно сохранена!";
+
+// One value of the file decodes to at most this many bytes of UTF-8.
+constexpr std::size_t kScoreBound = 3 * krb::FieldReader::kDefaultLimit;
+
+struct Position {
+    std::string score;
+    int cells[krb::kCells + 1] = {};
+    bool operator==(const Position&) const = default;
+};
+
+Position PositionOf(const krb::Game& game) {
+    Position p;
+    p.score = game.score();
+    for (int k = 1; k <= krb::kCells; ++k) p.cells[k] = game.colourOf(k);
+    return p;
+}
+
+void Load(QuietGame& rig, const QString& path, YesPrompts& prompts, krb::SharedState& shared) {
+    shared.LoadRequest = true;
+    shared.GameFile = path.toStdString();
+    krb::LoadS(rig.game, shared, prompts);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QTemporaryDir& dir = krb::fuzz::ScratchDir();
+    const QString input = dir.filePath("input.krb");
+    const QString again = dir.filePath("again.krb");
+    krb::fuzz::WriteBytes(input, reinterpret_cast<const char*>(data), size);
+
+    // A game in progress with a ball selected and blinking, as the load
+    // command finds it.
+    QuietGame rig;
+    rig.game.setScore("41");
+    for (int k = 1; k <= krb::kCells; k += 7) rig.game.put(k, 1 + k % 5);
+    rig.game.PoleClick(8);
+    KRB_FUZZ_CHECK(rig.game.StartPole == 8 && rig.seams.isEnabled());
+
+    YesPrompts prompts;
+    krb::SharedState shared;
+    Load(rig, input, prompts, shared);
+
+    for (int k = 1; k <= krb::kCells; ++k) {
+        const int code = rig.game.colourOf(k);
+        KRB_FUZZ_CHECK(code >= krb::kEmpty && code <= krb::kSer);
+    }
+    KRB_FUZZ_CHECK(rig.game.score().size() <= kScoreBound);
+    KRB_FUZZ_CHECK(rig.game.StartPole == 0 && rig.game.ColorOfShar == krb::kEmpty);
+    KRB_FUZZ_CHECK(!rig.seams.isEnabled());
+    KRB_FUZZ_CHECK(prompts.questions == 0);
+    // A plain file always opens, so the only message is the one of damage,
+    // and it comes exactly when the load gives up.
+    KRB_FUZZ_CHECK(prompts.messages.size() <= 1);
+    const bool damaged = !prompts.messages.empty();
+    if (damaged) {
+        KRB_FUZZ_CHECK(prompts.messages[0].text == kDamaged);
+        KRB_FUZZ_CHECK(prompts.messages[0].icon == krb::Icon::Critical);
+    }
+    KRB_FUZZ_CHECK(shared.LoadRequest == !damaged);
+    // A file that gives up before the score keeps the game's own.
+    if (size == 0) KRB_FUZZ_CHECK(rig.game.score() == "41");
+
+    const Position loaded = PositionOf(rig.game);
+
+    // Save what the load left, then load it into a fresh game.
+    YesPrompts savePrompts;
+    shared.GameFile = again.toStdString();
+    krb::Save(rig.game, shared, savePrompts);
+    KRB_FUZZ_CHECK(savePrompts.messages.size() == 1 && savePrompts.messages[0].text == kSaved);
+    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rig.game));
+
+    QuietGame fresh;
+    YesPrompts loadPrompts;
+    krb::SharedState freshShared;
+    Load(fresh, again, loadPrompts, freshShared);
+    KRB_FUZZ_CHECK(loadPrompts.messages.empty());
+    KRB_FUZZ_CHECK(freshShared.LoadRequest);
+    KRB_FUZZ_CHECK(PositionOf(fresh.game) == loaded);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the records reader as the records file. Reading
+// must never fail and every text it gives is bounded. A table whose names the
+// name box would have let through, written by the game and read again, must
+// come back exactly: otherwise a game over would quietly change the table.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "fields.h"
+#include "fuzz_support.h"
+#include "name_rules.h"
+#include "records_file.h"
+
+namespace {
+
+bool NameBoxTakes(const QString& name) {
+    QString text = name;
+    int pos = 0;
+    return krb::NameValidator().validate(text, pos) == QValidator::Acceptable;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QTemporaryDir& dir = krb::fuzz::ScratchDir();
+    const QString input = dir.filePath("records");
+    const QString again = dir.filePath("again");
+    krb::fuzz::WriteBytes(input, reinterpret_cast<const char*>(data), size);
+
+    const krb::RecordTable table = krb::ReadRecords(input);
+    bool namesTaken = true;
+    for (const krb::RecordRow& row : table) {
+        KRB_FUZZ_CHECK(row.name.size() <= krb::FieldReader::kDefaultLimit);
+        KRB_FUZZ_CHECK(row.score.size() <= krb::FieldReader::kDefaultLimit);
+        namesTaken = namesTaken && NameBoxTakes(row.name);
+    }
+    if (size == 0) KRB_FUZZ_CHECK(table == krb::RecordTable{});
+
+    // Any table is written whole; only a table the game could have made must
+    // also read back as it was.
+    KRB_FUZZ_CHECK(krb::WriteRecords(again, table));
+    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::RecordsBytes(table));
+    const krb::RecordTable reread = krb::ReadRecords(again);
+    if (namesTaken) KRB_FUZZ_CHECK(reread == table);
+    return 0;
+}
