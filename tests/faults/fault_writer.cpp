@@ -1,8 +1,8 @@
 // Writes the saved game and the records file over and over, the two known
 // versions of each by turns, through the game's own save and records
-// writer, until it is killed. Once two rounds are on disk it prints
-// "ready" and the time of one round in microseconds, so the test knows the
-// files exist and how long a round takes.
+// writer, until it is killed. Once the first round is on disk it prints
+// "ready", so the test knows both files exist; a few rounds later it prints
+// "round" and the time of one round in microseconds.
 //   fault_writer <directory>
 
 #include <QDir>
@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     const QString records = krb::RecordsPath(dir.path());
     Answers answers;
 
-    constexpr int kWarmRounds = 2;
-    const auto start = std::chrono::steady_clock::now();
+    // Rounds after the first, which also creates the files, time a round.
+    constexpr int kTimedRounds = 4;
+    auto timed = std::chrono::steady_clock::now();
     for (long round = 0;; ++round) {
         const int which = static_cast<int>(round % 2);
         krb::Save(positions[which].game, shared, answers);
@@ -59,10 +60,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "records not written\n");
             return 3;
         }
-        if (round + 1 == kWarmRounds) {
-            const auto spent = std::chrono::steady_clock::now() - start;
+        if (round == 0) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            timed = std::chrono::steady_clock::now();
+        } else if (round == kTimedRounds) {
+            const auto spent = std::chrono::steady_clock::now() - timed;
             const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
-            std::printf("ready %lld\n", static_cast<long long>(micros / kWarmRounds));
+            std::printf("round %lld\n", static_cast<long long>(micros / kTimedRounds));
             std::fflush(stdout);
         }
     }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -57,20 +58,23 @@ public:
     bool running() const { return pid_ > 0; }
     Clock::time_point started() const { return started_; }
 
-    // The writer's round time in microseconds once it says it is ready;
-    // -1 when it does not say so within a few seconds.
-    long long waitReady() {
-        std::string line;
-        while (line.find('\n') == std::string::npos) {
+    // The next line the writer prints, without its line end; empty when
+    // none comes within a few seconds.
+    std::string nextLine() {
+        while (true) {
+            const auto end = pending_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
             pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 10000) != 1) return -1;
+            if (poll(&p, 1, 10000) != 1) return {};
             char buf[64];
             const ssize_t n = read(out_, buf, sizeof buf);
-            if (n <= 0) return -1;
-            line.append(buf, static_cast<std::size_t>(n));
+            if (n <= 0) return {};
+            pending_.append(buf, static_cast<std::size_t>(n));
         }
-        if (line.rfind("ready ", 0) != 0) return -1;
-        return std::atoll(line.c_str() + 6);
     }
 
     // True when the kill is what ended it, not an exit of its own.
@@ -85,6 +89,7 @@ public:
 private:
     pid_t pid_ = -1;
     int out_ = -1;
+    std::string pending_;
     Clock::time_point started_;
 };
 
@@ -127,8 +132,8 @@ TEST(KilledWhileWriting, EveryFileIsTheOldOrTheNewOneWhole) {
 
     std::mt19937 gen(20240611);
     constexpr int kKills = 200;
-    long long roundMicros = 0;    // one round of both files, as the writer measured it
-    long long startMicros = 0;    // from the start of the writer to its first rounds
+    long long roundMicros = 0;  // one round of both files, as the writer timed it
+    long long startMicros = 0;  // from the start of the writer to its first round
     int seen[2][3] = {};          // game, records: version 0, 1, no file
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -144,13 +149,16 @@ TEST(KilledWhileWriting, EveryFileIsTheOldOrTheNewOneWhole) {
         if (fromStart) {
             std::this_thread::sleep_until(writer.started() + Micros(gen, startMicros));
         } else {
-            const long long round = writer.waitReady();
-            ASSERT_GE(round, 0) << "the writer never got going";
+            ASSERT_EQ(writer.nextLine(), "ready") << "the writer never got going";
             if (roundMicros == 0) {
-                roundMicros = std::max(round, 1LL);
+                // The first writer also says how long a round takes; the
+                // kills then fall anywhere within a few rounds.
                 startMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
                                                                                      writer.started())
                                   .count();
+                const std::string round = writer.nextLine();
+                ASSERT_EQ(round.rfind("round ", 0), 0u) << round;
+                roundMicros = std::clamp(std::atoll(round.c_str() + 6), 1LL, 20000LL);
             }
             std::this_thread::sleep_for(Micros(gen, 3 * roundMicros));
         }
