@@ -1,0 +1,343 @@
+// Reads the game off a screenshot, for the end-to-end test that plays it in a
+// real X server. The test only sees pixels, so this tool knows where the
+// controls lie (worked out from the window's design and the fitting rule, not
+// taken from the game's code) and what a cell with a ball looks like.
+//
+//   krb_e2e_screen board SHOT WX WY          the 100 codes the board shows, "0".."5"
+//                                            per cell in cell order, "?" where a
+//                                            cell shows neither ground nor a ball
+//   krb_e2e_screen point NAME SW SH          where to click NAME (a cell number,
+//                                            NewGame, Saving, Loading or ExitPr) in
+//                                            the main window on an SW x SH screen
+//   krb_e2e_screen files-point NAME          where to click in the files dialog
+//                                            (File1 for its first row, Command1)
+//   krb_e2e_screen plan CODES                a ball, the free cell farthest from it
+//                                            along free cells, and the path's steps
+//   krb_e2e_screen check-move BEFORE AFTER S T
+//                                            whether AFTER is BEFORE with the ball of
+//                                            S moved to T and three balls given
+//   krb_e2e_screen board-diff SHOT1 SHOT2 WX WY
+//                                            the number of board pixels that differ
+//
+// WX, WY: the main window's top left on the screen.
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QTextStream>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "pictures.h"
+
+namespace {
+
+// --- Where things lie ------------------------------------------------------
+
+constexpr int kDesignW = 9600, kDesignH = 7200;  // twips: 640 x 480 at 96 DPI
+constexpr double kTwipsPerPixel = 15.0;          // at 96 DPI
+
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+// The design of the controls the test uses, in twips.
+constexpr TwipsRect kPole0{120, 120, 456, 468};
+constexpr TwipsRect kFrame1{4800, 0, 2172, 4812};
+struct Button {
+    const char* name;
+    TwipsRect rect;  // within Frame1
+};
+constexpr Button kButtons[] = {
+    {"NewGame", {120, 2160, 1932, 372}},
+    {"Records", {120, 2520, 1932, 372}},
+    {"Saving", {120, 2880, 1932, 372}},
+    {"Loading", {120, 3240, 1932, 372}},
+    {"ExitPr", {120, 4320, 1932, 372}},
+};
+
+// (value x screen) \ design: the product in single precision, rounded half to
+// even, divided with the remainder dropped.
+int Fit(int value, float screen, int design) {
+    const float product = static_cast<float>(value) * screen;
+    return static_cast<int>(static_cast<long long>(std::nearbyint(product)) / design);
+}
+
+struct Screen {
+    float w;  // twips
+    int h;
+    bool fits() const { return w != kDesignW && h != kDesignH; }
+};
+
+Screen ScreenOf(int widthPx, int heightPx) {
+    return {static_cast<float>(widthPx * kTwipsPerPixel),
+            static_cast<int>(std::nearbyint(heightPx * kTwipsPerPixel))};
+}
+
+TwipsRect Fitted(const TwipsRect& r, const Screen& s) {
+    if (!s.fits()) return r;
+    return {Fit(r.left, s.w, kDesignW), Fit(r.top, static_cast<float>(s.h), kDesignH),
+            Fit(r.width, s.w, kDesignW), Fit(r.height, static_cast<float>(s.h), kDesignH)};
+}
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// Pixels from twips: the edges are rounded, so neighbouring cells touch.
+QRect Pixels(const TwipsRect& r) {
+    const int left = Px(r.left), top = Px(r.top);
+    return QRect(left, top, Px(r.left + double(r.width)) - left, Px(r.top + double(r.height)) - top);
+}
+
+// Cell k (1..100) in window coordinates: the cells tile the board from the
+// template's place, down each column, then to the next column.
+QRect CellRect(int k, const Screen& s) {
+    const TwipsRect t = Fitted(kPole0, s);
+    const int c = (k - 1) / 10, r = (k - 1) % 10;
+    return Pixels({t.left + c * t.width, t.top + r * t.height, t.width, t.height});
+}
+
+QRect BoardRect(const Screen& s) { return CellRect(1, s).united(CellRect(100, s)); }
+
+// --- What a cell shows -----------------------------------------------------
+
+// The pictures a cell can show: the plain ground, and the five balls.
+struct Looks {
+    std::array<QImage, 6> picture;
+    Looks() {
+        picture[0] = QImage(krb::ui::kBallWidth, krb::ui::kBallHeight, QImage::Format_RGB32);
+        picture[0].fill(krb::ui::GroundColour());
+        for (int code = 1; code <= 5; ++code)
+            picture[code] = krb::ui::BallPicture(code, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The mean difference per colour channel between the cell's top left (where
+// the picture lies, less the cell's one-pixel edge) and a picture.
+double Distance(const QImage& shot, const QRect& cell, const QImage& picture) {
+    const int w = std::min(picture.width(), cell.width() - 1);
+    const int h = std::min(picture.height(), cell.height() - 1);
+    long long sum = 0, n = 0;
+    for (int y = 1; y < h; ++y) {
+        for (int x = 1; x < w; ++x) {
+            const QRgb a = shot.pixel(cell.left() + x, cell.top() + y);
+            const QRgb b = picture.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            n += 3;
+        }
+    }
+    return n > 0 ? double(sum) / double(n) : 1e9;
+}
+
+char CodeOfCell(const QImage& shot, const QRect& cell, const Looks& looks) {
+    if (!shot.rect().contains(cell)) return '?';
+    int best = -1;
+    double bestDistance = 1e9;
+    for (int code = 0; code <= 5; ++code) {
+        const double d = Distance(shot, cell, looks.picture[code]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = code;
+        }
+    }
+    // A cell that matches nothing closely is not read as anything.
+    return bestDistance <= 8.0 ? char('0' + best) : '?';
+}
+
+bool LoadShot(const char* path, QImage& shot) {
+    shot = QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull()) std::fprintf(stderr, "cannot read the screenshot %s\n", path);
+    return !shot.isNull();
+}
+
+std::string ReadBoard(const QImage& shot, QPoint window) {
+    const Screen s = ScreenOf(shot.width(), shot.height());
+    const Looks looks;
+    std::string codes;
+    for (int k = 1; k <= 100; ++k) codes += CodeOfCell(shot, CellRect(k, s).translated(window), looks);
+    return codes;
+}
+
+// --- Moves -------------------------------------------------------------------
+
+bool ValidCodes(const std::string& codes) {
+    if (codes.size() != 100) return false;
+    for (char ch : codes)
+        if (ch < '0' || ch > '5') return false;
+    return true;
+}
+
+// Steps along free cells from `from` (which may hold the ball) to every cell.
+std::array<int, 101> Distances(const std::string& codes, int from) {
+    std::array<int, 101> dist;
+    dist.fill(-1);
+    dist[from] = 0;
+    std::deque<int> queue{from};
+    while (!queue.empty()) {
+        const int k = queue.front();
+        queue.pop_front();
+        const int c = (k - 1) / 10, r = (k - 1) % 10;
+        const int next[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[0] > 9 || n[1] < 0 || n[1] > 9) continue;
+            const int m = n[0] * 10 + n[1] + 1;
+            if (dist[m] >= 0 || codes[m - 1] != '0') continue;
+            dist[m] = dist[k] + 1;
+            queue.push_back(m);
+        }
+    }
+    return dist;
+}
+
+int Plan(const std::string& codes) {
+    if (!ValidCodes(codes)) {
+        std::fprintf(stderr, "not a board: %s\n", codes.c_str());
+        return 2;
+    }
+    for (int s = 1; s <= 100; ++s) {
+        if (codes[s - 1] == '0') continue;
+        const auto dist = Distances(codes, s);
+        int target = 0;
+        for (int k = 1; k <= 100; ++k)
+            if (k != s && dist[k] > 0 && (target == 0 || dist[k] > dist[target])) target = k;
+        if (target != 0) {
+            std::printf("%d %d %d\n", s, target, dist[target]);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "no ball can move on %s\n", codes.c_str());
+    return 1;
+}
+
+int Count(const std::string& codes) {
+    int n = 0;
+    for (char ch : codes) n += ch != '0';
+    return n;
+}
+
+// The ball left S and stands in T; every other ball stayed; exactly three
+// new balls came (the board had room, and no run can form so early). A new
+// ball may land on S itself, which the count tells apart from a ball that
+// never left: that would leave one ball too many.
+int CheckMove(const std::string& before, const std::string& after, int s, int t) {
+    if (!ValidCodes(before) || !ValidCodes(after) || s < 1 || s > 100 || t < 1 || t > 100) {
+        std::fprintf(stderr, "unreadable boards or cells\n");
+        return 2;
+    }
+    int faults = 0;
+    auto fault = [&](const std::string& what) {
+        std::fprintf(stderr, "%s\n", what.c_str());
+        ++faults;
+    };
+    if (before[s - 1] == '0') fault("cell " + std::to_string(s) + " held no ball before the move");
+    if (after[t - 1] != before[s - 1])
+        fault("the ball did not arrive: cell " + std::to_string(t) + " shows " + after[t - 1] + ", not " +
+              before[s - 1]);
+    for (int k = 1; k <= 100; ++k) {
+        if (k == s || before[k - 1] == '0') continue;
+        if (after[k - 1] != before[k - 1]) fault("the ball in cell " + std::to_string(k) + " changed");
+    }
+    const int expected = Count(before) + 3;
+    if (Count(after) != expected)
+        fault("the board shows " + std::to_string(Count(after)) + " balls, not " + std::to_string(expected) +
+              (after[s - 1] != '0' ? " (the ball seems to have stayed in cell " + std::to_string(s) + ")" : ""));
+    return faults == 0 ? 0 : 1;
+}
+
+// --- Entry ----------------------------------------------------------------
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: krb_e2e_screen board SHOT WX WY | point NAME SW SH | files-point NAME |\n"
+                 "       plan CODES | check-move BEFORE AFTER S T | board-diff SHOT1 SHOT2 WX WY\n");
+    return 2;
+}
+
+int Point(const std::string& name, int sw, int sh) {
+    const Screen s = ScreenOf(sw, sh);
+    char* end = nullptr;
+    const long k = std::strtol(name.c_str(), &end, 10);
+    if (end != name.c_str() && *end == '\0') {
+        if (k < 1 || k > 100) return Usage();
+        // Inside the ball's picture, away from the cell's edge.
+        const QRect cell = CellRect(static_cast<int>(k), s);
+        std::printf("%d %d\n", cell.left() + std::min(15, cell.width() / 2),
+                    cell.top() + std::min(15, cell.height() / 2));
+        return 0;
+    }
+    const QRect frame = Pixels(Fitted(kFrame1, s));
+    for (const Button& b : kButtons) {
+        if (name != b.name) continue;
+        const QRect r = Pixels(Fitted(b.rect, s)).translated(frame.topLeft());
+        std::printf("%d %d\n", r.center().x(), r.center().y());
+        return 0;
+    }
+    return Usage();
+}
+
+// The files dialog is never fitted: its controls are its design at 96 DPI.
+int FilesPoint(const std::string& name) {
+    if (name == "File1") {
+        const QRect list = Pixels({3240, 600, 2892, 3015});
+        std::printf("%d %d\n", list.left() + 30, list.top() + 10);  // the first row
+        return 0;
+    }
+    if (name == "Command1") {
+        const QRect ok = Pixels({120, 3840, 2892, 372});
+        std::printf("%d %d\n", ok.center().x(), ok.center().y());
+        return 0;
+    }
+    return Usage();
+}
+
+int BoardDiff(const QImage& a, const QImage& b, QPoint window) {
+    if (a.size() != b.size()) {
+        std::fprintf(stderr, "screenshots of different sizes\n");
+        return 2;
+    }
+    const QRect board = BoardRect(ScreenOf(a.width(), a.height())).translated(window);
+    if (!a.rect().contains(board)) {
+        std::fprintf(stderr, "the board lies off the screen\n");
+        return 2;
+    }
+    long differing = 0;
+    for (int y = board.top(); y <= board.bottom(); ++y)
+        for (int x = board.left(); x <= board.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    std::printf("%ld\n", differing);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The reference pictures are drawn off screen, whatever display is set.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    auto arg = [&](int i) { return std::atoi(argv[i]); };
+
+    if (command == "board" && argc == 5) {
+        QImage shot;
+        if (!LoadShot(argv[2], shot)) return 2;
+        std::printf("%s\n", ReadBoard(shot, QPoint(arg(3), arg(4))).c_str());
+        return 0;
+    }
+    if (command == "point" && argc == 5) return Point(argv[2], arg(3), arg(4));
+    if (command == "files-point" && argc == 3) return FilesPoint(argv[2]);
+    if (command == "plan" && argc == 3) return Plan(argv[2]);
+    if (command == "check-move" && argc == 6) return CheckMove(argv[2], argv[3], arg(4), arg(5));
+    if (command == "board-diff" && argc == 6) {
+        QImage a, b;
+        if (!LoadShot(argv[2], a) || !LoadShot(argv[3], b)) return 2;
+        return BoardDiff(a, b, QPoint(arg(4), arg(5)));
+    }
+    return Usage();
+}

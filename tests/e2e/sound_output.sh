@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The game's two cues reach a real sound output. The test starts a sound
+# server of its own (PulseAudio with a null output, in its own runtime
+# directory) and records what reaches that output while the game's rules,
+# pauses and sound code play the cues as a game does, one recording each:
+#   - with nothing played the recording is silent (the measure can tell);
+#   - a ball's walk of N steps: N separate ticks (s2.wav) arrive, although the
+#     pause before each step blocks the game's one thread;
+#   - a blinking ball shown again N times: N ticks arrive;
+#   - a run vanishes: the chime (s1.wav) arrives, at least half its energy;
+#   and no play switches "Звуки" off.
+#   sound_output.sh <krb_e2e_cue> <directory of s1.wav and s2.wav> <artifacts directory>
+set -euo pipefail
+
+player=$1
+cues=$2
+out=$3
+for tool in pulseaudio pacat parec pactl sox; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+for f in s1.wav s2.wav; do
+  [ -f "$cues/$f" ] || { echo "FAILED: no $f in $cues"; exit 1; }
+done
+
+mkdir -p "$out"
+rm -f "$out"/sound-*.wav
+work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-sound.XXXXXX")
+server_pid=""
+recorder_pid=""
+keeper_pid=""
+cleanup() {
+  [ -z "$recorder_pid" ] || kill "$recorder_pid" 2>/dev/null || true
+  [ -z "$keeper_pid" ] || kill "$keeper_pid" 2>/dev/null || true
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+server_fail() {
+  echo "--- sound server log:"
+  tail -n 20 "$work/pulse.log"
+  fail "$@"
+}
+
+# A server of this test's own, found only through this runtime directory.
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+export PULSE_SERVER=unix:$work/run/pulse/native
+printf 'autospawn = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG=$work/client.conf
+export LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false'
+
+# (As root the server warns that it is not meant for root; harmless here.)
+pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+  --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
+  --log-target=stderr >"$work/pulse.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+  pactl info >/dev/null 2>&1 && break
+  kill -0 "$server_pid" 2>/dev/null || server_fail "the sound server did not start"
+  sleep 0.1
+done
+pactl info >/dev/null 2>&1 || server_fail "the sound server does not answer"
+pactl set-default-sink nul
+
+raw_format=(-t raw -r 44100 -e signed -b 16 -c 1)
+peak_of() { sox "$@" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'; }
+
+# An idle null output drops the first milliseconds of every sound that wakes
+# it, and a tick lasts only a few; a silent stream keeps it awake, as a busy
+# desktop's output would be.
+pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
+  2>>"$work/pacat.log" &
+keeper_pid=$!
+sleep 0.3
+
+# Records the null output while a command runs; keeps the recording as
+# sound-<name>.wav. Sets rec_status (the command's), rec_peak (by sox),
+# rec_energy and rec_sounds (separate sounds).
+record() {  # name command...
+  local name=$1 i size
+  shift
+  : >"$work/$name.raw"
+  parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
+    >>"$work/$name.raw" 2>>"$work/parec.log" &
+  recorder_pid=$!
+  # The output hands out its samples a while after it made them: wait for
+  # the first before playing, and for more than the sound's time after it.
+  grown() {  # bytes, tenths of a second
+    for ((i = 0; i < $2; i++)); do
+      [ "$(stat -c %s "$work/$name.raw")" -ge "$1" ] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  grown 1 50 || fail "the null output hands out no samples"
+  rec_status=0
+  "$@" || rec_status=$?
+  size=$(stat -c %s "$work/$name.raw")
+  grown $((size + 88200)) 50 || fail "the null output stopped handing out samples during '$name'"
+  # An interrupt makes the recorder write out what it holds.
+  kill -INT "$recorder_pid" 2>/dev/null || true
+  wait "$recorder_pid" 2>/dev/null || true
+  recorder_pid=""
+  sox "${raw_format[@]}" "$work/$name.raw" "$out/sound-$name.wav"
+  rec_peak=$(peak_of "${raw_format[@]}" "$work/$name.raw")
+  read -r _ rec_energy rec_sounds <<<"$("$player" measure "$work/$name.raw")"
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+
+record silence sleep 0.5
+echo "silence: peak $rec_peak"
+awk -v p="$rec_peak" 'BEGIN { exit !(p < 0.001) }' ||
+  fail "the null output is not silent when nothing plays (peak $rec_peak)"
+
+tick_peak=$(peak_of "$cues/s2.wav")
+steps=6
+record walk "$player" "$cues" walk "$steps"
+echo "walk of $steps steps: $rec_sounds separate sounds, peak $rec_peak (the tick's own: $tick_peak)"
+[ "$rec_status" = 0 ] || fail "a step cue switched the sound off (its play failed)"
+# The pauses block the one thread, so the ticks must sound without it.
+[ "$rec_sounds" -ge "$steps" ] && at_least "$rec_peak" "$(awk -v p="$tick_peak" 'BEGIN { print p / 4 }')" ||
+  fail "$rec_sounds of the $steps step ticks of a walk reached the output"
+
+shows=3
+record blink "$player" "$cues" blink "$shows"
+echo "blink, shown again $shows times: $rec_sounds separate sounds, peak $rec_peak"
+[ "$rec_status" = 0 ] || fail "a blink cue switched the sound off (its play failed)"
+[ "$rec_sounds" -ge "$shows" ] && at_least "$rec_peak" "$(awk -v p="$tick_peak" 'BEGIN { print p / 4 }')" ||
+  fail "$rec_sounds of the $shows ticks of a blinking ball reached the output"
+
+sox "$cues/s1.wav" "${raw_format[@]}" "$work/s1.raw"
+read -r chime_peak chime_energy _ <<<"$("$player" measure "$work/s1.raw")"
+record removal "$player" "$cues" removal
+echo "removal: energy $rec_energy, peak $rec_peak (the chime's own: $chime_energy, $chime_peak)"
+[ "$rec_status" = 0 ] || fail "the removal cue switched the sound off (its play failed)"
+at_least "$rec_peak" "$(awk -v p="$chime_peak" 'BEGIN { print p / 2 }')" &&
+  at_least "$rec_energy" "$(awk -v e="$chime_energy" 'BEGIN { print e / 2 }')" ||
+  fail "less than half of the removal chime reached the output"
+echo "both cues reached the output"
