@@ -1,0 +1,67 @@
+// The processor time the game takes while a ball blinks in the real main
+// window, beside the same window idle. Needs a display (run it under Xvfb;
+// bench/run_all.sh does).
+//
+//   krb_blink_cpu_bench [SECONDS]    10 s of each by default
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
+#include "cell_widget.h"
+#include "game_window.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // every thread of the process, audio included
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Lets the event loop run for a while; the share of one core the process
+// took meanwhile, in percent.
+double CpuPercentOver(int seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuSeconds();
+    QTest::qWait(seconds * 1000);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return 100.0 * (CpuSeconds() - cpu) / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+
+    krb::ui::GameWindow window(QCoreApplication::applicationDirPath());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window never appeared\n");
+        return 1;
+    }
+    QTest::qWait(500);
+    const double idle = CpuPercentOver(seconds);
+
+    int ball = 0;
+    for (int k = 1; k <= krb::kCells && ball == 0; ++k)
+        if (window.game().colourOf(k) != krb::kEmpty) ball = k;
+    QTest::mouseClick(window.cell(ball), Qt::LeftButton, {}, QPoint(10, 10));
+    if (!window.timer1()->isActive()) {
+        std::fprintf(stderr, "the ball in cell %d does not blink\n", ball);
+        return 1;
+    }
+    const double blinking = CpuPercentOver(seconds);
+
+    std::printf("processor time over %d s: idle %.2f %% of a core, a ball blinking %.2f %% (%s)\n", seconds, idle,
+                blinking, blinking <= 1.0 ? "meets <= 1 %" : "MISSES <= 1 %");
+    std::printf("sound toggle at the end: %s\n", window.soundButton()->isChecked() ? "on" : "off (no sound output)");
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The animated move in the real main window: a ball walks a long corridor
+// with the real 50 ms pauses, and every cell's paint is timed. Reports the
+// wall time of each move against n x 50 ms and the spread of the steps.
+// Needs a display (run it under Xvfb; bench/run_all.sh does).
+//
+//   krb_move_bench [MOVES]       5 moves by default, 54 steps each
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cell_widget.h"
+#include "game_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The time of every paint of a cell that shows a ball.
+class PaintTimes : public QObject {
+public:
+    struct Paint {
+        int cell;
+        Clock::time_point at;
+    };
+    std::vector<Paint> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* cell = static_cast<krb::ui::CellWidget*>(watched);
+            if (cell->code() != 0) paints.push_back({cell->index(), Clock::now()});
+        }
+        return false;
+    }
+};
+
+// Walls in columns 2, 4, 6 and 8, open at the bottom and the top in turn:
+// from the top left cell to the bottom right one the only way is a
+// serpentine of 54 steps. The wall colours change from row to row, so no
+// run of five stands anywhere.
+void PrepareCorridor(krb::Game& game) {
+    for (int k = 1; k <= krb::kCells; ++k) game.empty(k);
+    for (int c : {2, 4, 6, 8}) {
+        const bool openBelow = c % 4 == 2;
+        for (int r = openBelow ? 1 : 2; r <= (openBelow ? 9 : 10); ++r)
+            game.put(krb::PoleOf(c, r), (r + c) % 5 + 1);
+    }
+    game.put(krb::PoleOf(1, 1), krb::kRed);
+}
+
+constexpr int kSteps = 54;
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    const double rank = p / 100.0 * static_cast<double>(v.size() - 1);
+    const auto lo = static_cast<size_t>(std::floor(rank));
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    // The program's directory is this one, where the build put the cues:
+    // the walk plays its step cue as in the game.
+    krb::ui::GameWindow window(QCoreApplication::applicationDirPath());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window never appeared\n");
+        return 1;
+    }
+    PaintTimes times;
+    for (int k = 1; k <= krb::kCells; ++k) window.cell(k)->installEventFilter(&times);
+
+    std::vector<double> ratios, deviations;
+    for (int m = 0; m < moves; ++m) {
+        PrepareCorridor(window.game());
+        QTest::qWait(300);
+        QTest::mouseClick(window.cell(krb::PoleOf(1, 1)), Qt::LeftButton, {}, QPoint(10, 10));
+        times.paints.clear();
+        const Clock::time_point clicked = Clock::now();
+        // The whole turn runs inside the click: the walk, the sweep, the giving.
+        QTest::mouseClick(window.cell(krb::PoleOf(10, 10)), Qt::LeftButton, {}, QPoint(10, 10));
+
+        // The arrivals: the first paint of each cell on the way that shows the
+        // ball, in order, up to the target.
+        std::vector<Clock::time_point> arrivals;
+        for (const auto& p : times.paints) {
+            arrivals.push_back(p.at);
+            if (p.cell == krb::PoleOf(10, 10)) break;
+        }
+        if (static_cast<int>(arrivals.size()) != kSteps) {
+            std::fprintf(stderr, "move %d: %zu steps painted, not %d\n", m + 1, arrivals.size(), kSteps);
+            return 1;
+        }
+        const double wall = Ms(arrivals.back() - clicked);
+        ratios.push_back(wall / (kSteps * 50.0));
+        Clock::time_point previous = clicked;
+        for (const auto& at : arrivals) {
+            deviations.push_back(std::abs(Ms(at - previous) - 50.0));
+            previous = at;
+        }
+        std::printf("move %d: %d steps in %.1f ms (%.4f x %d ms)\n", m + 1, kSteps, wall, ratios.back(), kSteps * 50);
+    }
+    const double worstRatio = *std::max_element(ratios.begin(), ratios.end());
+    const double p99 = Percentile(deviations, 99);
+    const double worst = *std::max_element(deviations.begin(), deviations.end());
+    std::printf("wall time / (n x 50 ms): median %.4f, worst %.4f (%s)\n", Percentile(ratios, 50), worstRatio,
+                worstRatio <= 1.03 ? "meets <= 1.03" : "MISSES <= 1.03");
+    std::printf("step jitter |step - 50 ms|: median %.2f ms, p99 %.2f ms, worst %.2f ms (%s)\n",
+                Percentile(deviations, 50), p99, worst, p99 <= 5.0 ? "meets p99 <= 5 ms" : "MISSES p99 <= 5 ms");
+    std::printf("sound toggle at the end: %s\n", window.soundButton()->isChecked() ? "on" : "off (no sound output)");
+    return 0;
+}

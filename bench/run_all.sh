@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of the game as a player meets it and prints their
+# figures beside the targets: start-up against a bare Qt window, the animated
+# move, the processor time of a blinking ball, hostile saved games of 1 GiB.
+# The windows open in a virtual X server of their own; when PulseAudio is
+# installed a sound server with a null output of its own plays the cues, so
+# the figures include the sound.
+#   bench/run_all.sh [build directory]      build/default by default
+# Build with optimisation first (the default preset is RelWithDebInfo).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/default}
+bin=$build/bin
+for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench; do
+  [ -x "$bin/$b" ] || { echo "no $bin/$b: build first (make build)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+. "$here/../tests/e2e/x_server.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/krb-bench.XXXXXX")
+sound_pid=""
+cleanup() {
+  [ -z "$sound_pid" ] || kill "$sound_pid" 2>/dev/null || true
+  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/run" "$work/home"
+chmod 700 "$work/run"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+export PULSE_SERVER=unix:$work/run/pulse/native
+printf 'autospawn = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG=$work/client.conf
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false;qt.multimedia*=false'
+
+sound="none"
+if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+    --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
+    >"$work/pulse.log" 2>&1 &
+  sound_pid=$!
+  for _ in $(seq 50); do
+    pactl info >/dev/null 2>&1 && { sound="a null output"; break; }
+    sleep 0.1
+  done
+fi
+start_x_server 1024x768 "$work/xvfb.log"
+
+echo "Кромбики benchmarks: $(nproc) cores, X server $DISPLAY (1024 x 768), sound: $sound"
+echo
+"$bin/krb_startup_bench" "${STARTUP_RUNS:-21}"
+echo
+echo "An animated move of 54 steps with the real 50 ms pauses"
+"$bin/krb_move_bench" "${MOVES:-5}"
+echo
+echo "A blinking ball"
+"$bin/krb_blink_cpu_bench" "${BLINK_SECONDS:-10}"
+echo
+"$bin/krb_load_bench"
