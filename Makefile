@@ -1,31 +1,46 @@
 # The two commands of the README: `make run` and `make test`.
 # Both install what is missing, then build with CMake.
+#
+#   make run    build the game and start it
+#   make test   the whole suite in the normal build, again under the address
+#               and undefined-behaviour sanitizers, then each fuzz target for
+#               a bounded time
+#   make bench  the benchmarks (see bench/run_all.sh)
 
 JOBS ?= $(shell nproc)
-PRESET ?= default
-BIN := build/$(PRESET)/bin
+BIN := build/default/bin
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup build run test test-default test-asan test-fuzz bench clean
 
 all: build
 
 setup:
 	@./scripts/setup.sh
 
-configure: setup
-	@cmake --preset $(PRESET) >/dev/null
-
-build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+build: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
 
 run: build
 	@$(BIN)/krombiki
 
-test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+test: test-default test-asan test-fuzz
+
+test-default: build
+	@ctest --preset default -j $(JOBS)
+
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+test-fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@ctest --preset fuzz -j $(JOBS)
 
 bench: build
-	@$(BIN)/krombiki_bench
+	@./bench/run_all.sh
 
 clean:
 	rm -rf build
