@@ -5,6 +5,7 @@
 //   krb_blink_cpu_bench [SECONDS]    10 s of each by default
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,12 +26,15 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Lets the event loop run for a while; the share of one core the process
-// took meanwhile, in percent.
+// Runs the event loop for a while, as the game's own loop does (QTest's
+// wait would poll every 10 ms and count its own wake-ups); the share of one
+// core the process took meanwhile, in percent.
 double CpuPercentOver(int seconds) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu = CpuSeconds();
-    QTest::qWait(seconds * 1000);
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return 100.0 * (CpuSeconds() - cpu) / wall;
 }
