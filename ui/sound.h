@@ -5,14 +5,19 @@
 // toggle is on; a play that fails turns the toggle off until the player
 // turns it on again. A missing file only means no sound.
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "seams.h"
+#include "sound_mixer.h"
 
-class QSoundEffect;
+class QIODevice;
+class QMediaDevices;
+class QThread;
 
 namespace krb::ui {
 
@@ -51,22 +56,68 @@ private:
     SoundSwitch& toggle_;
 };
 
-// Plays through Qt Multimedia. A play fails when there is no audio output at
-// all or when the file could not be loaded; a file found broken while it
-// loads reports through onLateFailure.
+// The sound output as the player's worker thread drives it: it pulls the
+// mixed samples (mono, 16 bits, kCueRate) from `source` on that thread.
+// The real one is Qt Multimedia's audio sink; tests put in their own.
+class CueOutput : public QObject {
+    Q_OBJECT
+public:
+    // Opens the output and starts pulling; false when it cannot open.
+    virtual bool start(QIODevice* source) = 0;
+    // Stops pulling and closes the output.
+    virtual void stop() = 0;
+signals:
+    // The output broke after it had started.
+    void failed();
+};
+
+// Plays the cues through one audio output that runs on a thread of its own,
+// so the sound goes on while the game's thread sleeps through a walk. A play
+// only decodes the file (once per file, again when the file changes) and hands
+// the samples to the mixer; it never waits for the output. The output opens
+// with the first cue and closes after a stretch of silence, so an idle game
+// keeps no stream open and a blinking ball keeps one.
+//
+// A play fails when there is no audio output at all or when the file is not a
+// wave file we can play; an output that breaks later reports through
+// onLateFailure, on the thread that made the player.
 class QtSoundPlayer : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
-    // `hasOutput` tells whether an audio output exists; by default it asks
-    // QMediaDevices.
-    explicit QtSoundPlayer(std::function<bool()> hasOutput = {}, QObject* parent = nullptr);
+    // Makes the output, called on the worker thread.
+    using OutputFactory = std::function<std::unique_ptr<CueOutput>()>;
+
+    // `hasOutput` tells whether an audio output exists; by default the
+    // outputs Qt Multimedia knows, asked once and again when they change.
+    // `makeOutput` by default opens Qt Multimedia's default audio output.
+    explicit QtSoundPlayer(std::function<bool()> hasOutput = {}, OutputFactory makeOutput = {},
+                           QObject* parent = nullptr);
+    ~QtSoundPlayer() override;
     bool play(const QString& path) override;
 
+    // The silence after the last cue before the output closes.
+    static constexpr int kCloseAfterSilenceMs = 1500;
+
 private:
-    QSoundEffect* effectFor(const QString& path);
+    struct Decoded {
+        qint64 size = -1;
+        QDateTime modified;
+        std::shared_ptr<const CueSamples> samples;  // null: the file is broken
+    };
+    bool outputExists();
+    std::shared_ptr<const CueSamples> samplesOf(const QString& path);
+    void startWorker();
 
     std::function<bool()> hasOutput_;
-    QHash<QString, QSoundEffect*> effects_;
+    OutputFactory makeOutput_;
+    QMediaDevices* devices_ = nullptr;
+    bool outputKnown_ = false;
+    bool outputExists_ = false;
+    QHash<QString, Decoded> decoded_;
+    QThread* thread_ = nullptr;
+    class Engine;
+    Engine* engine_ = nullptr;   // lives on thread_
+    CueMixer* mixer_ = nullptr;  // a child of engine_
 };
 
 }  // namespace krb::ui
