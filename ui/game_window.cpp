@@ -61,7 +61,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
     : QWidget(parent), programDir_(std::move(programDir)) {
     setObjectName(QStringLiteral("Game"));
     setWindowTitle(QStringLiteral("Кромбики"));
-    setWindowIcon(WindowIcon());
+    // The icon is the application's (main sets it), shared by every window.
     // A fixed single border with a close box and no maximise or minimise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace krb::ui {
@@ -88,6 +90,12 @@ QPixmap BallPicture(int code, qreal devicePixelRatio) {
 }
 
 QPixmap TitlePicture(qreal devicePixelRatio) {
+    // Drawn once per ratio: the panel repaints it whenever it is uncovered.
+    static QHash<qint64, QPixmap> cache;
+    const qint64 key = std::llround(devicePixelRatio * 1000);
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+
     QPixmap pm = Canvas(kTitleWidth, kTitleHeight, devicePixelRatio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -128,28 +136,78 @@ QPixmap TitlePicture(qreal devicePixelRatio) {
         DrawBall(p, QPointF(x, y), 10.0, BallColour(code));
     }
     p.end();
+    cache.insert(key, pm);
     return pm;
 }
 
-QIcon WindowIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        if (size < 24) {
-            DrawBall(p, QPointF(s * 0.48, s * 0.48), s * 0.42, BallColour(1));
-        } else {
-            DrawBall(p, QPointF(s * 0.27, s * 0.70), s * 0.24, BallColour(2));
-            DrawBall(p, QPointF(s * 0.71, s * 0.70), s * 0.24, BallColour(3));
-            DrawBall(p, QPointF(s * 0.49, s * 0.30), s * 0.25, BallColour(1));
-        }
-        p.end();
-        icon.addPixmap(pm);
+namespace {
+
+// The window icon drawn at `size` pixels square: a single red ball while it
+// is tiny, three balls once there is room for them.
+QPixmap IconPicture(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    if (size < 24) {
+        DrawBall(p, QPointF(s * 0.48, s * 0.48), s * 0.42, BallColour(1));
+    } else {
+        DrawBall(p, QPointF(s * 0.27, s * 0.70), s * 0.24, BallColour(2));
+        DrawBall(p, QPointF(s * 0.71, s * 0.70), s * 0.24, BallColour(3));
+        DrawBall(p, QPointF(s * 0.49, s * 0.30), s * 0.25, BallColour(1));
     }
-    return icon;
+    p.end();
+    return pm;
 }
+
+// Draws the icon only when a size of it is asked for, and at exactly that
+// size, so that a large icon is as crisp as a small one. The window system
+// takes every size the icon lists when a window first shows; the list holds
+// only the small ones, which are quick to draw.
+class WindowIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new WindowIconEngine(*this); }
+
+    // One look for every mode and state: the icon only ever marks windows.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) return QPixmap();
+        const auto it = drawn_.constFind(side);
+        if (it != drawn_.constEnd()) return *it;
+        const QPixmap pm = IconPicture(side);
+        drawn_.insert(side, pm);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * dpr));
+        QPixmap pm = pixmap(QSize(side, side), mode, state);
+        pm.setDevicePixelRatio(dpr);
+        const QSizeF logical = pm.deviceIndependentSize();
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - logical.width()) / 2,
+                                    rect.y() + (rect.height() - logical.height()) / 2),
+                            pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+
+    QString key() const override { return QStringLiteral("krb-window-icon"); }
+
+private:
+    QHash<int, QPixmap> drawn_;
+};
+
+}  // namespace
+
+QIcon WindowIcon() { return QIcon(new WindowIconEngine); }
 
 }  // namespace krb::ui

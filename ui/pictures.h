@@ -1,8 +1,8 @@
 #pragma once
 // Every picture of the game, drawn by its own code: the five balls, the title
 // picture of the panel and the window icon. Each is drawn at the device pixel
-// ratio it is shown at, so it stays crisp on a high-DPI screen, and each ball
-// is drawn once per ratio and then shared by every cell that shows it.
+// ratio it is shown at, so it stays crisp on a high-DPI screen, and each is
+// drawn once per ratio and then shared by every cell or box that shows it.
 
 #include <QColor>
 #include <QIcon>
@@ -31,7 +31,10 @@ QPixmap BallPicture(int code, qreal devicePixelRatio);
 // The title picture of the panel, 158 x 110 logical pixels.
 QPixmap TitlePicture(qreal devicePixelRatio);
 
-// The window icon, at the usual sizes.
+// The window icon. It is drawn at whatever size is asked of it, and only
+// when asked: nothing is drawn until a window shows it. It lists the small
+// sizes 16, 32, 48 and 64, which the window system takes when a window
+// first shows.
 QIcon WindowIcon();
 
 }  // namespace krb::ui

@@ -72,7 +72,7 @@ TEST(BallPicture, ShadedBallOnLightGreyAtEveryPixelRatio) {
     EXPECT_EQ(BallPicture(2, 1.0).cacheKey(), BallPicture(2, 1.0).cacheKey());
 }
 
-TEST(TitlePictureAndIcon, SizesAndResolution) {
+TEST(TitlePicture, SizesAndResolution) {
     const QPixmap title = TitlePicture(2.0);
     EXPECT_EQ(title.deviceIndependentSize().toSize(), QSize(158, 110));
     EXPECT_EQ(title.size(), QSize(316, 220));
@@ -89,10 +89,38 @@ TEST(TitlePictureAndIcon, SizesAndResolution) {
             }
         EXPECT_GT(near, 40) << code;
     }
+}
+
+TEST(WindowIcon, DrawnAtWhateverSizeIsAsked) {
     const QIcon icon = WindowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+    // Not just the listed sizes: a large request gets a picture of its own
+    // size, not a small one, and the balls spread over the whole of it.
+    for (int s : {16, 20, 32, 48, 64, 100, 128, 256}) {
+        const QPixmap pm = icon.pixmap(QSize(s, s), 1.0);
+        ASSERT_EQ(pm.size(), QSize(s, s)) << s;
+        const QImage img = pm.toImage();
+        EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0) << "transparent corner at " << s;
+        EXPECT_EQ(img.pixelColor(s - 1, 0).alpha(), 0) << s;
+        // The bodies of the balls, a little below right of each centre.
+        struct Ball { double x, y, r; int code; };
+        const std::vector<Ball> balls = s < 24 ? std::vector<Ball>{{0.48, 0.48, 0.42, 1}}
+                                               : std::vector<Ball>{{0.27, 0.70, 0.24, 2},
+                                                                   {0.71, 0.70, 0.24, 3},
+                                                                   {0.49, 0.30, 0.25, 1}};
+        for (const Ball& b : balls) {
+            const QColor c = img.pixelColor(static_cast<int>((b.x + 0.35 * b.r) * s),
+                                            static_cast<int>((b.y + 0.35 * b.r) * s));
+            EXPECT_EQ(c.alpha(), 255) << s;
+            EXPECT_EQ(NearestCode(c), b.code) << "ball " << b.code << " at " << s;
+        }
+    }
+    // The window system draws every listed size as the window first shows,
+    // so the list keeps to the small ones, with the usual 16 and 32 in it.
+    const QList<QSize> listed = icon.availableSizes();
+    EXPECT_TRUE(listed.contains(QSize(16, 16)));
+    EXPECT_TRUE(listed.contains(QSize(32, 32)));
+    for (const QSize& size : listed) EXPECT_LE(size.width(), 64) << size.width();
 }
 
 TEST(CellWidget, ShowsItsPictureAtTheTopLeftUnscaledAndClipped) {
