@@ -5,7 +5,7 @@
 #   make test   the whole suite in the normal build, again under the address
 #               and undefined-behaviour sanitizers, then each fuzz target for
 #               a bounded time
-#   make bench  the benchmarks (see bench/run_all.sh)
+#   make bench  the benchmarks: the rules, then the game as a player meets it
 
 JOBS ?= $(shell nproc)
 BIN := build/default/bin
@@ -40,7 +40,8 @@ test-fuzz: setup
 	@ctest --preset fuzz -j $(JOBS)
 
 bench: build
-	@./bench/run_all.sh
+	@$(BIN)/krombiki_bench
+	@./bench/run_all.sh build/default
 
 clean:
 	rm -rf build
