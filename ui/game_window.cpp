@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "about_dialog.h"
 #include "blink_timer.h"
@@ -76,6 +77,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
         ownPauser_ = std::make_unique<SleepPauser>();
         seams.pauser = ownPauser_.get();
     }
+    pauser_ = std::make_unique<ShowThenPause>(*seams.pauser, [this] { showChanges(); });
     if (seams.sound == nullptr) {
         if (seams.player == nullptr) {
             ownPlayer_ = std::make_unique<QtSoundPlayer>();
@@ -104,7 +106,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
     // save and load buttons.
     recordsFlow_ = std::make_unique<krb::RecordsFlow>(shared_, *prompts_, this, programDir_);
     gameOver_.target = recordsFlow_.get();
-    game_ = std::make_unique<krb::Game>(krb::GameSeams{this, seams.pauser, seams.sound, blinkTimer_.get(),
+    game_ = std::make_unique<krb::Game>(krb::GameSeams{this, pauser_.get(), seams.sound, blinkTimer_.get(),
                                                        seams.random, seams.clock, &gameOver_});
     recordsFlow_->attach(*game_);
     saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, shared_, *prompts_, this, programDir_);
@@ -219,18 +221,24 @@ CellWidget* GameWindow::cell(int index) const {
 QTimer* GameWindow::timer1() const { return blinkTimer_->timer(); }
 
 void GameWindow::poleClick(int i) {
+    // A walk that starts now waits its full first pause, however recently
+    // the last one ended.
+    if (ownPauser_ != nullptr) ownPauser_->restart();
     game_->PoleClick(i);
     showSelection();
+    showChanges();
 }
 
 void GameWindow::Timer1Timer() {
     game_->Timer1Tick();
     showSelection();
+    showChanges();
 }
 
 void GameWindow::newGameClick() {
     game_->NewGameClick();
     showSelection();
+    showChanges();
 }
 
 void GameWindow::aboutClick() {
@@ -253,13 +261,26 @@ void GameWindow::cellChanged(int cell, int code) {
     CellWidget* w = this->cell(cell);
     if (w == nullptr) return;  // the cells are made before the first game
     w->setCode(code);
-    // On the screen now: the rules may pause next.
-    w->repaint();
+    changed(w);
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
-    score_->repaint();
+    changed(score_);
+}
+
+void GameWindow::changed(QWidget* w) {
+    // The event loop paints it in any case, should a change come from
+    // elsewhere than this window's own handlers (a loaded game); the next
+    // pause or the end of the handler paints it at once.
+    w->update();
+    if (w->isVisible()) unpainted_ += QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+}
+
+void GameWindow::showChanges() {
+    if (unpainted_.isEmpty()) return;
+    // One repaint, so one flush to the screen, for all the changed cells.
+    repaint(std::exchange(unpainted_, QRegion()));
 }
 
 bool GameWindow::isOn() const { return sound_ != nullptr && sound_->isChecked(); }
@@ -269,7 +290,9 @@ void GameWindow::setOn(bool on) {
 }
 
 void GameWindow::showSelection() {
-    colorOfShar_->setPixmap(BallPicture(game_->ColorOfShar, devicePixelRatioF()));
+    if (game_->ColorOfShar == shownSelection_) return;
+    shownSelection_ = game_->ColorOfShar;
+    colorOfShar_->setPixmap(BallPicture(shownSelection_, devicePixelRatioF()));
 }
 
 }  // namespace krb::ui

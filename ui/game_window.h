@@ -5,10 +5,12 @@
 // cells, deals a new game and forgets any selection.
 //
 // Data flows one way: a click or a tick goes to the rules (krb::Game), the
-// rules report every changed cell and score back, and the window repaints
-// that cell at once, before the rules pause for the next step.
+// rules report every changed cell and score back, and the window puts the
+// changes on the screen together: before each pause of the rules, and when
+// the handling of the click or tick ends.
 
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -33,6 +35,8 @@ namespace krb::ui {
 
 class CellWidget;
 class QtBlinkTimer;
+class ShowThenPause;
+class SleepPauser;
 
 // A screen as the start-up reads it: its size in logical pixels and its
 // logical DPI.
@@ -46,7 +50,7 @@ struct ScreenInfo {
 // null; the window then uses the real thing. Tests pass recorders and
 // scripted stand-ins here.
 struct GameWindowSeams {
-    krb::Pauser* pauser = nullptr;        // real 50 ms sleeps of the one thread
+    krb::Pauser* pauser = nullptr;        // real 50 ms sleeps of the one thread, kept to the clock
     krb::SoundCues* sound = nullptr;      // the cue files, played through `player`
     SoundPlayer* player = nullptr;        // Qt Multimedia; used when `sound` is null
     krb::RandomSource* random = nullptr;  // the game's own generator
@@ -123,6 +127,10 @@ private:
     void newGameClick();
     void aboutClick();
     void showSelection();
+    // Paints every cell and the score changed since the last call, in one
+    // repaint of the window.
+    void showChanges();
+    void changed(QWidget* w);
     static void EndProgram();
 
     QString programDir_;
@@ -130,7 +138,8 @@ private:
     double dpi_ = 96.0;
 
     // The real seams, made only when none is injected.
-    std::unique_ptr<krb::Pauser> ownPauser_;
+    std::unique_ptr<SleepPauser> ownPauser_;
+    std::unique_ptr<ShowThenPause> pauser_;  // what the rules pause with
     std::unique_ptr<SoundPlayer> ownPlayer_;
     std::unique_ptr<krb::SoundCues> ownSound_;
     std::unique_ptr<krb::RandomSource> ownRandom_;
@@ -158,6 +167,8 @@ private:
     QPushButton* about_ = nullptr;
     QPushButton* exitPr_ = nullptr;
     QPointer<AboutPr> aboutDialog_;
+    QRegion unpainted_;      // in the window's coordinates
+    int shownSelection_ = -1;  // the code `ColorOfShar` shows
 };
 
 }  // namespace krb::ui
