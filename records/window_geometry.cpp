@@ -3,20 +3,12 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
+#include "twips.h"
 
 namespace krb {
 
-namespace {
-
-int Pixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
-
-}  // namespace
-
 QRect TwipsRect(const QWidget& widget, int left, int top, int width, int height) {
-    const int dx = widget.logicalDpiX();
-    const int dy = widget.logicalDpiY();
-    return QRect(Pixels(left, dx), Pixels(top, dy), Pixels(width, dx), Pixels(height, dy));
+    return ui::TwipsToPixels(Rect{left, top, width, height}, ui::LogicalDpi(&widget));
 }
 
 void FixCentred(QWidget& window, int width, int height) {

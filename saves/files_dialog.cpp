@@ -11,11 +11,11 @@
 #include <QShowEvent>
 #include <QStorageInfo>
 #include <algorithm>
-#include <cmath>
 
 #include "dir_list.h"
 #include "game_file.h"
 #include "paths.h"
+#include "twips.h"
 
 namespace krb {
 
@@ -34,32 +34,15 @@ const char* const kNoDriveTitle = "Ошибка";
 
 // The dialog's client size and its controls, in twips.
 constexpr int kWidth = 6255, kHeight = 4320;
-struct Place {
-    int left, top, width, height;
-};
-constexpr Place kDrive1{120, 120, 2892, 288};
-constexpr Place kDir1{120, 600, 2892, 3096};
-constexpr Place kFile1{3240, 600, 2892, 3015};
-constexpr Place kCommand1{120, 3840, 2892, 372};
-constexpr Place kCommand2{3240, 3840, 2892, 372};
+constexpr Rect kDrive1{120, 120, 2892, 288};
+constexpr Rect kDir1{120, 600, 2892, 3096};
+constexpr Rect kFile1{3240, 600, 2892, 3015};
+constexpr Rect kCommand1{120, 3840, 2892, 372};
+constexpr Rect kCommand2{3240, 3840, 2892, 372};
 
 QScreen* ScreenOf(const QWidget* w) {
     QScreen* screen = w != nullptr ? w->screen() : nullptr;
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
-}
-
-double DpiOf(const QScreen* screen) {
-    const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-    return dpi > 0 ? dpi : 96.0;
-}
-
-// 1440 / DPI twips to a pixel. The edges are rounded, not the sizes, so
-// controls that line up in twips line up in pixels.
-int Px(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
-
-QRect Pixels(const Place& p, double dpi) {
-    const int left = Px(p.left, dpi), top = Px(p.top, dpi);
-    return QRect(left, top, Px(p.left + p.width, dpi) - left, Px(p.top + p.height, dpi) - top);
 }
 
 bool DriveAvailable(const QString& root) {
@@ -107,14 +90,13 @@ Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWin
 }
 
 void Files::placeControls() {
-    QScreen* screen = ScreenOf(gameWindow_);
-    const double dpi = DpiOf(screen);
-    setFixedSize(Px(kWidth, dpi), Px(kHeight, dpi));
-    drive1_->setGeometry(Pixels(kDrive1, dpi));
-    dir1_->setGeometry(Pixels(kDir1, dpi));
-    file1_->setGeometry(Pixels(kFile1, dpi));
-    command1_->setGeometry(Pixels(kCommand1, dpi));
-    command2_->setGeometry(Pixels(kCommand2, dpi));
+    const double dpi = ui::LogicalDpi(gameWindow_);
+    setFixedSize(ui::TwipsToPixels(kWidth, dpi), ui::TwipsToPixels(kHeight, dpi));
+    drive1_->setGeometry(ui::TwipsToPixels(kDrive1, dpi));
+    dir1_->setGeometry(ui::TwipsToPixels(kDir1, dpi));
+    file1_->setGeometry(ui::TwipsToPixels(kFile1, dpi));
+    command1_->setGeometry(ui::TwipsToPixels(kCommand1, dpi));
+    command2_->setGeometry(ui::TwipsToPixels(kCommand2, dpi));
     centre();
 }
 
