@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "fields.h"
 #include "score.h"
@@ -13,23 +12,13 @@ namespace {
 
 constexpr int kValues = 2 * static_cast<int>(std::tuple_size_v<RecordTable>);
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-// One line of the file. The field rule drops blanks at the ends of a value,
-// splits it at a comma, ends it at a line break and takes a leading quote as
-// quoting: such a value goes between quotes, which bring it back whole. A
-// double quote cannot stand inside quotes; the name box refuses it, so only
-// a damaged score text could hold one, and there it is left out so that the
-// rows after it still line up.
+// One line of the file, quoted where the field rule would not bring the value
+// back whole. The name box refuses double quotes, so only a damaged score
+// text can lose one here, which keeps the rows after it lined up.
 QByteArray ValueLine(const QString& text) {
     QByteArray bytes;
     ToCp1251(text, bytes);  // names are checked by the name box; a score is digits
-    const bool quote = !bytes.isEmpty() &&
-                       (IsBlank(bytes.front()) || IsBlank(bytes.back()) || bytes.front() == '"' ||
-                        bytes.contains(',') || bytes.contains('\r') || bytes.contains('\n'));
-    if (!quote) return TextLine(bytes);
-    bytes.replace('"', QByteArray());
-    return TextLine('"' + bytes + '"');
+    return TextLine(QuotedIfNeeded(bytes));
 }
 
 double ValueOf(const QString& score) { return ScoreValue(score.toStdString()); }
@@ -62,17 +51,7 @@ QByteArray RecordsBytes(const RecordTable& table) {
 }
 
 bool WriteRecords(const QString& path, const RecordTable& table) {
-    const QByteArray bytes = RecordsBytes(table);
-    QSaveFile file(path);
-    // Unbuffered, so that a write cut short by a full disk shows in the count
-    // write() returns: through the buffer, commit() takes a short write for
-    // a whole one and puts the truncated table in place of the old.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFile(path, RecordsBytes(table));
 }
 
 int EnterScore(RecordTable& table, const QString& score, const QString& name) {

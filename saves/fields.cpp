@@ -82,6 +82,17 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
 
 QByteArray TextLine(const QByteArray& value) { return value + "\r\n"; }
 
+QByteArray QuotedIfNeeded(const QByteArray& value) {
+    auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    const bool quote = !value.isEmpty() &&
+                       (blank(value.front()) || blank(value.back()) || value.front() == '"' ||
+                        value.contains(',') || value.contains('\r') || value.contains('\n'));
+    if (!quote) return value;
+    QByteArray inner = value;
+    inner.replace('"', QByteArray());
+    return '"' + inner + '"';
+}
+
 QByteArray NumberLine(long long number) {
     // A blank stands where a plus sign would be, and another follows the digits.
     const QByteArray digits = QByteArray::number(number);

@@ -44,6 +44,11 @@ private:
 // Writing: a text value as it stands, a number with a blank before and after,
 // every line ended by CR LF.
 QByteArray TextLine(const QByteArray& value);
+// A text value that the field rule would not give back whole (a comma in
+// it, blanks at its ends, a line break, a leading double quote) goes between
+// double quotes; any other stands as it is. A double quote cannot stand
+// inside quotes, so such a value loses its quotes.
+QByteArray QuotedIfNeeded(const QByteArray& value);
 QByteArray NumberLine(long long number);
 
 // Puts `bytes` in the file at `path` in one piece: written beside it and put

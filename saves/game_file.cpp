@@ -41,28 +41,17 @@ int CodeOf(const QByteArray& line) {
     return kEmpty;
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
 // The score line. A score of digits stands as it is. A score that came from a
-// damaged file may hold what the field rule would cut or split on reading (a
-// comma, a line break, blanks at its ends, a leading quote); written plainly
-// it would push every code one line down and scramble the board on the next
-// load, so such a text goes between quotes, which bring it back whole.
+// damaged file may hold what the field rule would cut or split on reading;
+// written plainly it would push every code one line down and scramble the
+// board on the next load, so such a text goes between quotes.
 QByteArray ScoreLine(const std::string& score) {
     QByteArray bytes;
     // From a file the score was read in the code page, and the game writes
     // digits, so every character fits; anything that would not is written
     // as the converter's stand-in rather than losing the save.
     ToCp1251(QString::fromStdString(score), bytes);
-    const bool quote = !bytes.isEmpty() &&
-                       (IsBlank(bytes.front()) || IsBlank(bytes.back()) || bytes.front() == '"' ||
-                        bytes.contains(',') || bytes.contains('\r') || bytes.contains('\n'));
-    if (!quote) return TextLine(bytes);
-    // A quote cannot stand between quotes, so it is left out. No score read
-    // from a file both needs the quotes and holds a quote, so nothing the
-    // game loaded is lost here.
-    bytes.replace('"', QByteArray());
-    return TextLine('"' + bytes + '"');
+    return TextLine(QuotedIfNeeded(bytes));
 }
 
 }  // namespace
