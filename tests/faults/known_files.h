@@ -6,30 +6,13 @@
 #include <QString>
 
 #include "game.h"
+#include "quiet_seams.h"
 #include "records_file.h"
 
 namespace krb::faults {
 
-// Seams that do nothing: the writer only saves, it never plays.
-class Quiet : public BoardObserver, public Pauser, public SoundCues, public BlinkTimer,
-              public RandomSource, public Clock, public GameOverHandler {
-public:
-    void cellChanged(int, int) override {}
-    void scoreChanged(const std::string&) override {}
-    void pause(int) override {}
-    void cue(Cue) override {}
-    void setEnabled(bool) override {}
-    bool isEnabled() const override { return false; }
-    void reseed(double) override {}
-    double next() override { return 0.5; }
-    double secondsSinceMidnight() override { return 0; }
-    void gameOverStart() override {}
-};
-
-struct QuietGame {
-    Quiet quiet;
-    Game game{GameSeams{&quiet, &quiet, &quiet, &quiet, &quiet, &quiet, &quiet}};
-};
+// The writer only saves, it never plays.
+using test::QuietGame;
 
 // Position 0 is a young game, position 1 a crowded one with a long score, so
 // the two files differ in length as well as in content.

@@ -17,6 +17,7 @@
 
 #include "game.h"
 #include "prompts.h"
+#include "quiet_seams.h"
 
 namespace krb::fuzz {
 
@@ -29,30 +30,8 @@ namespace krb::fuzz {
         }                                                                                 \
     } while (0)
 
-// Pauses, cues, the blink timer and the end of a game as no-ops; the timer
-// keeps its switch so a check can read it.
-class QuietSeams : public BoardObserver, public Pauser, public SoundCues, public BlinkTimer,
-                   public RandomSource, public Clock, public GameOverHandler {
-public:
-    void cellChanged(int, int) override {}
-    void scoreChanged(const std::string&) override {}
-    void pause(int) override {}
-    void cue(Cue) override {}
-    void setEnabled(bool on) override { on_ = on; }
-    bool isEnabled() const override { return on_; }
-    void reseed(double) override {}
-    double next() override { return 0.5; }
-    double secondsSinceMidnight() override { return 0; }
-    void gameOverStart() override {}
-
-private:
-    bool on_ = false;
-};
-
-struct QuietGame {
-    QuietSeams seams;
-    Game game{GameSeams{&seams, &seams, &seams, &seams, &seams, &seams, &seams}};
-};
+using test::QuietGame;
+using test::QuietSeams;
 
 class YesPrompts : public Prompts {
 public:

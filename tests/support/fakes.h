@@ -92,6 +92,18 @@ public:
     double secondsSinceMidnight() override { return now; }
 };
 
+// Lays out a board from 10 strings, one per row from the top; each
+// character is a column: '.' empty, '1'..'5' a ball.
+inline void LayBoard(Game& game, const std::vector<std::string>& rows) {
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c <= 10; ++c) {
+            const char ch = r <= static_cast<int>(rows.size()) && c <= static_cast<int>(rows[r - 1].size())
+                                ? rows[r - 1][c - 1]
+                                : '.';
+            game.put(PoleOf(c, r), ch >= '1' && ch <= '5' ? ch - '0' : 0);
+        }
+}
+
 // A game wired to recorders, with the offsets filled as at start-up.
 struct Rig {
     Recorder rec;
@@ -101,16 +113,9 @@ struct Rig {
 
     Rig() { game.FillNearOffset(); }
 
-    // Lays out a board from 10 strings, one per row from the top; each
-    // character is a column: '.' empty, '1'..'5' a ball. Clears the log.
+    // Lays out a board (see LayBoard) and clears the log.
     void board(const std::vector<std::string>& rows) {
-        for (int r = 1; r <= 10; ++r)
-            for (int c = 1; c <= 10; ++c) {
-                const char ch = r <= static_cast<int>(rows.size()) && c <= static_cast<int>(rows[r - 1].size())
-                                    ? rows[r - 1][c - 1]
-                                    : '.';
-                game.put(PoleOf(c, r), ch >= '1' && ch <= '5' ? ch - '0' : 0);
-            }
+        LayBoard(game, rows);
         rec.log.clear();
     }
 };

@@ -87,13 +87,7 @@ protected:
 
     // Ten rows from the top, one character a column: '.' empty, '1'..'5' a ball.
     void board(const std::vector<std::string>& rows) {
-        for (int r = 1; r <= 10; ++r)
-            for (int c = 1; c <= 10; ++c) {
-                const char ch = r <= static_cast<int>(rows.size()) && c <= static_cast<int>(rows[r - 1].size())
-                                    ? rows[r - 1][c - 1]
-                                    : '.';
-                game().put(krb::PoleOf(c, r), ch >= '1' && ch <= '5' ? ch - '0' : 0);
-            }
+        krb::test::LayBoard(game(), rows);
         rec.log.clear();
     }
 
