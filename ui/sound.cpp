@@ -106,8 +106,22 @@ public:
             fail();
             return;
         }
-        connect(output_.get(), &CueOutput::failed, this, [this] { fail(); });
-        if (!output_->start(mixer_)) fail();
+        CueOutput* output = output_.get();
+        connect(output, &CueOutput::failed, this, [this] { fail(); });
+        // (An output that reported its failure while starting is gone already.)
+        if (!output->start(mixer_) && output_.get() == output) fail();
+    }
+
+    // The player is going: close the output, and give the sound server a
+    // moment to answer the close. Qt Multimedia tears its connection to the
+    // server down when the program ends; an answer still under way then
+    // aborts the program.
+    void shutDown() {
+        retired_.clear();
+        if (!output_) return;
+        output_->stop();
+        output_.reset();
+        QThread::msleep(50);
     }
 
     void closeIfSilent() {
@@ -144,7 +158,8 @@ QtSoundPlayer::QtSoundPlayer(std::function<bool()> hasOutput, OutputFactory make
 
 QtSoundPlayer::~QtSoundPlayer() {
     if (thread_ == nullptr) return;
-    // The engine, its output and its mixer go with the thread's end.
+    QMetaObject::invokeMethod(engine_, [e = engine_] { e->shutDown(); }, Qt::BlockingQueuedConnection);
+    // The engine and its mixer go with the thread's end.
     thread_->quit();
     thread_->wait();
     delete thread_;

@@ -114,6 +114,7 @@ bool CueMixer::add(std::shared_ptr<const CueSamples> samples) {
         anchorNs_ = lastReadNs_ = now;
     }
     voices_.push_back({std::move(samples), std::max(frameAt(now), next_)});
+    lastCueNs_ = now;
     silent_ = 0;
     alarmed_ = false;
     const bool wasIdle = !running_;
@@ -170,14 +171,15 @@ qint64 CueMixer::readData(char* data, qint64 maxSize) {
         // Keep the time line on the stream as the output reads it. When the
         // output runs ahead the line follows at once; when it falls behind
         // (a late read, or the wait for the output to open) the line gives
-        // way slowly, so the cues of a walk never close up by more than a
-        // twentieth of their distance.
+        // way slowly, only for the time since the last cue came, so no two
+        // cues close up by more than a twenty-fifth of their distance.
         if (!timed_) {
             timed_ = true;
             anchorFrame_ = end;
         } else {
             const std::int64_t expected = frameAt(now);
-            const std::int64_t slack = (now - lastReadNs_) * kCueRate / 1'000'000'000 / 20;
+            const std::int64_t since = now - std::max(lastReadNs_, lastCueNs_);
+            const std::int64_t slack = since * kCueRate / 1'000'000'000 / 25;
             anchorFrame_ = end >= expected ? end : std::max(end, expected - slack);
         }
         anchorNs_ = lastReadNs_ = now;

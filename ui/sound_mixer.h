@@ -78,7 +78,7 @@ private:
     std::int64_t next_ = 0;  // the next frame to be read
     // The stream's time line: frame `anchorFrame_` is read at `anchorNs_`.
     bool timed_ = false;
-    std::int64_t anchorFrame_ = 0, anchorNs_ = 0, lastReadNs_ = 0;
+    std::int64_t anchorFrame_ = 0, anchorNs_ = 0, lastReadNs_ = 0, lastCueNs_ = 0;
     std::int64_t silent_ = 0;  // frames of silence read since the last sound
     std::int64_t alarmFrames_ = 0;
     bool alarmed_ = false;
