@@ -99,12 +99,19 @@ int main(int argc, char** argv) {
         // The arrivals: the first paint of each cell on the way that shows the
         // ball, in order, up to the target.
         std::vector<Clock::time_point> arrivals;
+        int last = krb::PoleOf(1, 1);
         for (const auto& p : times.paints) {
+            // A second paint of the cell the ball stands in (an expose, or the
+            // start cell before the first step) is not an arrival.
+            if (p.cell == last) continue;
+            last = p.cell;
             arrivals.push_back(p.at);
             if (p.cell == krb::PoleOf(10, 10)) break;
         }
         if (static_cast<int>(arrivals.size()) != kSteps) {
-            std::fprintf(stderr, "move %d: %zu steps painted, not %d\n", m + 1, arrivals.size(), kSteps);
+            std::fprintf(stderr, "move %d: %zu steps painted, not %d:", m + 1, arrivals.size(), kSteps);
+            for (const auto& p : times.paints) std::fprintf(stderr, " %d", p.cell);
+            std::fprintf(stderr, "\n");
             return 1;
         }
         const double wall = Ms(arrivals.back() - clicked);
