@@ -13,6 +13,7 @@
 
 #include "about_dialog.h"
 #include "cell_widget.h"
+#include "fake_player.h"
 #include "fakes.h"
 #include "game_window.h"
 
@@ -39,15 +40,7 @@ public:
     }
 };
 
-class FakePlayer : public SoundPlayer {
-public:
-    bool result = true;
-    QStringList played;
-    bool play(const QString& path) override {
-        played << path;
-        return result;
-    }
-};
+using test::FakePlayer;
 
 class CountingGameOver : public krb::GameOverHandler {
 public:

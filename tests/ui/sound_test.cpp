@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fake_player.h"
 #include "sound.h"
 #include "sound_mixer.h"
 
@@ -26,15 +27,7 @@ void Touch(const QString& path, const QByteArray& bytes = "RIFF") {
     f.write(bytes);
 }
 
-class FakePlayer : public SoundPlayer {
-public:
-    bool result = true;
-    QStringList played;
-    bool play(const QString& path) override {
-        played << path;
-        return result;
-    }
-};
+using test::FakePlayer;
 
 class FakeSwitch : public SoundSwitch {
 public:

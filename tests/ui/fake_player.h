@@ -1,0 +1,22 @@
+#pragma once
+// A sound player that plays nothing: it keeps the paths it was asked to play
+// and answers every play with `result`, so a test can fail one at will.
+
+#include <QString>
+#include <QStringList>
+
+#include "sound.h"
+
+namespace krb::ui::test {
+
+class FakePlayer : public SoundPlayer {
+public:
+    bool result = true;
+    QStringList played;
+    bool play(const QString& path) override {
+        played << path;
+        return result;
+    }
+};
+
+}  // namespace krb::ui::test
