@@ -17,6 +17,7 @@ for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench; do
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 . "$here/../tests/e2e/x_server.sh"
+. "$here/../tests/e2e/sound_server.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-bench.XXXXXX")
 sound_pid=""
@@ -27,24 +28,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/run" "$work/home"
-chmod 700 "$work/run"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/run/pulse/native
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false;qt.multimedia*=false'
 
 sound="none"
 if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
-  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-    --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
-    >"$work/pulse.log" 2>&1 &
-  sound_pid=$!
-  for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && { sound="a null output"; break; }
-    sleep 0.1
-  done
+  if start_sound_server "$work"; then sound="a null output"; fi
+  sound_pid=$SOUND_SERVER_PID
+else
+  mkdir -p "$work/home" && export HOME=$work/home
 fi
 start_x_server 1024x768 "$work/xvfb.log"
 

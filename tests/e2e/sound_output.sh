@@ -18,6 +18,7 @@ out=$3
 for tool in pulseaudio pacat parec pactl sox; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+. "$(cd "$(dirname "$0")" && pwd)/sound_server.sh"
 for f in s1.wav s2.wav; do
   [ -f "$cues/$f" ] || { echo "FAILED: no $f in $cues"; exit 1; }
 done
@@ -49,25 +50,10 @@ server_fail() {
   fail "$@"
 }
 
-# A server of this test's own, found only through this runtime directory.
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/run/pulse/native
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 export LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false'
-
-# (As root the server warns that it is not meant for root; harmless here.)
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-  --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
-  --log-target=stderr >"$work/pulse.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  kill -0 "$server_pid" 2>/dev/null || server_fail "the sound server did not start"
-  sleep 0.1
-done
+start_sound_server "$work" || true
+server_pid=$SOUND_SERVER_PID
+kill -0 "$server_pid" 2>/dev/null || server_fail "the sound server did not start"
 pactl info >/dev/null 2>&1 || server_fail "the sound server does not answer"
 pactl set-default-sink nul
 
