@@ -28,9 +28,19 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
         if (--budget < 0) return -2;
         return get();
     };
-    // An end of line: CR LF, CR or LF. The CR of CR LF is already taken.
-    auto endLine = [&](int ch) {
-        if (ch == '\r' && peek() == '\n') get();
+    // Takes the rest of the field up to a comma or the end of the line (CR LF,
+    // CR or LF), keeping it in `keep` when given. False when the bound runs out.
+    auto toFieldEnd = [&](QByteArray* keep) {
+        while (true) {
+            const int c = take();
+            if (c == -2) return false;
+            if (c < 0 || c == ',' || c == '\n') return true;
+            if (c == '\r') {
+                if (peek() == '\n') get();
+                return true;
+            }
+            if (keep != nullptr) keep->append(static_cast<char>(c));
+        }
     };
 
     int ch = peek();
@@ -54,28 +64,10 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
         if (ch < 0) return budget > 0 ? Status::Value : Status::TooLong;
         // Whatever stands between the closing quote and the end of the field
         // is not part of the value.
-        while (true) {
-            ch = take();
-            if (ch == -2) return Status::TooLong;
-            if (ch < 0 || ch == ',' || ch == '\n') break;
-            if (ch == '\r') {
-                endLine(ch);
-                break;
-            }
-        }
-        return Status::Value;
+        return toFieldEnd(nullptr) ? Status::Value : Status::TooLong;
     }
 
-    while (true) {
-        ch = take();
-        if (ch == -2) return Status::TooLong;
-        if (ch < 0 || ch == ',' || ch == '\n') break;
-        if (ch == '\r') {
-            endLine(ch);
-            break;
-        }
-        value.append(static_cast<char>(ch));
-    }
+    if (!toFieldEnd(&value)) return Status::TooLong;
     while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t')) value.chop(1);
     return Status::Value;
 }
