@@ -1,6 +1,6 @@
 #pragma once
-// Places and sizes of the name window and the records table, given in twips
-// (1/1440 inch) and turned into pixels through the screen's logical DPI.
+// Places and sizes of the secondary windows, given in twips (1/1440 inch)
+// and turned into pixels through the screen's logical DPI, and their fonts.
 
 #include <QFont>
 #include <QRect>
