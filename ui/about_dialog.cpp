@@ -63,11 +63,8 @@ AboutPr::AboutPr(QWidget* gameWindow)
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setSizeGripEnabled(false);
 
-    const std::vector<Placement> layout = AboutDesignLayout();
-    auto place = [&](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(TwipsToPixels(PlacementOf(layout, name).rect, dpi_));
-    };
+    const Design layout = AboutDesignLayout();
+    auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -78,7 +75,7 @@ AboutPr::AboutPr(QWidget* gameWindow)
     lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTitle_->setPalette(black);
     place(lblTitle_, "lblTitle");
-    const int roomAbove = TwipsToPixels(PlacementOf(layout, "lblDescription").rect, dpi_).top() - lblTitle_->y();
+    const int roomAbove = PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle_->y();
     lblTitle_->setFont(FittingFont(font(), TitleText(), lblTitle_->width(), roomAbove));
 
     lblDescription_ = new QLabel(CreditText(), this);
@@ -93,7 +90,7 @@ AboutPr::AboutPr(QWidget* gameWindow)
     place(cmdOK_, "cmdOK");
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
-    setFixedSize(TwipsToPixels(PlacementOf(layout, "AboutPr").rect, dpi_).size());
+    setFixedSize(PixelsOf(layout, "AboutPr", dpi_).size());
 }
 
 void AboutPr::present() {

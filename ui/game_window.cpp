@@ -114,7 +114,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
     // Start-up. First the fitting to the screen, once...
     const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());
     dpi_ = screen.logicalDpi > 0 ? screen.logicalDpi : 96.0;
-    std::vector<Placement> layout = GameDesignLayout();
+    Design layout = GameDesignLayout();
     FitToScreen(layout, ScreenTwipsOf(screen.widthPx, screen.heightPx, dpi_), shared_);
     buildControls(layout);
 
@@ -126,7 +126,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
 
     // The window's size is the room its controls take; the title bar and the
     // border come around it.
-    QSize client = TwipsToPixels(PlacementOf(layout, "Game").rect, dpi_).size();
+    QSize client = PixelsOf(layout, "Game", dpi_).size();
     for (QObject* child : children()) {
         if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
             client = client.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
@@ -142,11 +142,8 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
 
 GameWindow::~GameWindow() = default;
 
-void GameWindow::buildControls(const std::vector<Placement>& layout) {
-    auto place = [&](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(TwipsToPixels(PlacementOf(layout, name).rect, dpi_));
-    };
+void GameWindow::buildControls(const Design& layout) {
+    auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
     auto button = [&](QWidget* parent, const char* name, const QString& text) {
         auto* b = new QPushButton(text, parent);
         place(b, name);

@@ -121,7 +121,7 @@ private:
     bool isOn() const override;
     void setOn(bool on) override;
 
-    void buildControls(const std::vector<Placement>& layout);
+    void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
     void poleClick(int i);
     void newGameClick();

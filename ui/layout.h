@@ -15,7 +15,7 @@ namespace krb::ui {
 // The window itself comes first. Its size is the room its controls need: the
 // window manager's frame and title bar are added around it, so nothing of
 // the panel is cut off however tall the title bar is.
-inline std::vector<Placement> GameDesignLayout() {
+inline Design GameDesignLayout() {
     return {
         {"Game", nullptr, {0, 0, 7065, 4875}},
         {"Pole0", "Game", {120, 120, 456, 468}},
@@ -41,20 +41,13 @@ inline std::vector<Placement> GameDesignLayout() {
 }
 
 // The about dialog is never fitted to the screen.
-inline std::vector<Placement> AboutDesignLayout() {
+inline Design AboutDesignLayout() {
     return {
         {"AboutPr", nullptr, {0, 0, 5730, 2415}},
         {"lblTitle", "AboutPr", {120, 240, 5412, 1200}},
         {"lblDescription", "AboutPr", {120, 1320, 3888, 216}},
         {"cmdOK", "AboutPr", {1080, 1920, 3420, 345}},
     };
-}
-
-// The placement of a named control; the window's own when the name is unknown.
-inline const Placement& PlacementOf(const std::vector<Placement>& layout, std::string_view name) {
-    const auto it = std::find_if(layout.begin(), layout.end(),
-                                 [&](const Placement& p) { return name == p.name; });
-    return it != layout.end() ? *it : layout.front();
 }
 
 }  // namespace krb::ui

@@ -56,7 +56,7 @@ bool NeedsFitting(ScreenTwips screen) {
     return screen.width != static_cast<float>(kDesignWidth) && screen.height != kDesignHeight;
 }
 
-bool FitToScreen(std::vector<Placement>& layout, ScreenTwips screen, krb::SharedState& shared) {
+bool FitToScreen(Design& layout, ScreenTwips screen, krb::SharedState& shared) {
     if (shared.Scaled || !NeedsFitting(screen)) return false;
     for (Placement& p : layout) p.rect = FitRect(p.rect, screen, p.sizedToPicture);
     shared.Scaled = true;

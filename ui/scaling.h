@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cells.h"
+#include "design.h"
 #include "shared.h"
 
 namespace krb::ui {
@@ -35,15 +36,6 @@ ScreenTwips ScreenTwipsOf(int widthPx, int heightPx, double logicalDpi);
 // The operator of the fitting: (value x screen) \ design.
 int FitValue(float value, float screen, int design);
 
-// One control of a window's design: where it lies, in twips, relative to the
-// window or frame that holds it.
-struct Placement {
-    const char* name = "";          // the control's name (its objectName)
-    const char* parent = nullptr;   // the window or frame it lies in; none for the window itself
-    krb::Rect rect;
-    bool sizedToPicture = false;    // a picture box sized to its picture: only its place moves
-};
-
 // A control fitted to the screen: height, width, top, left in this order, by
 // the same operator. A box sized to its picture keeps its size.
 krb::Rect FitRect(const krb::Rect& rect, ScreenTwips screen, bool sizedToPicture = false);
@@ -55,6 +47,6 @@ bool NeedsFitting(ScreenTwips screen);
 // The fitting step of the start-up. Does nothing when `Scaled` is already
 // set or the screen does not need it; otherwise fits every placement and
 // sets `Scaled`. Returns whether it fitted.
-bool FitToScreen(std::vector<Placement>& layout, ScreenTwips screen, krb::SharedState& shared);
+bool FitToScreen(Design& layout, ScreenTwips screen, krb::SharedState& shared);
 
 }  // namespace krb::ui

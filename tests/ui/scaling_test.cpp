@@ -78,7 +78,7 @@ TEST(FitToScreen, StartUpCases) {
              Case{"a very tall screen", {16200, 57600}, false, true, {0, 0, 11922, 39000}, {202, 960, 769, 3744},
                   {8100, 0, 3665, 38496}, {1620, 960, 570, 585}, {202, 34560, 3260, 2976}},
          }) {
-        std::vector<Placement> layout = GameDesignLayout();
+        Design layout = GameDesignLayout();
         krb::SharedState shared;
         shared.Scaled = c.scaledBefore;
         const bool fitted = FitToScreen(layout, c.screen, shared);
@@ -93,8 +93,8 @@ TEST(FitToScreen, StartUpCases) {
 }
 
 TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
-    std::vector<Placement> layout = GameDesignLayout();
-    const std::vector<Placement> design = layout;
+    Design layout = GameDesignLayout();
+    const Design design = layout;
     krb::SharedState shared;
     ASSERT_TRUE(FitToScreen(layout, {19200, 14400}, shared));
     ASSERT_EQ(layout.size(), design.size());
@@ -105,6 +105,13 @@ TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
                                        : krb::Rect{2 * d.left, 2 * d.top, 2 * d.width, 2 * d.height};
         EXPECT_EQ(layout[i].rect, expected) << design[i].name;
     }
+}
+
+TEST(Design, ANameTheTableDoesNotHoldIsAnError) {
+    const Design layout = GameDesignLayout();
+    EXPECT_EQ(PlacementOf(layout, "ExitPr").rect, (krb::Rect{120, 4320, 1932, 372}));
+    EXPECT_THROW(PlacementOf(layout, "Exit"), std::out_of_range);
+    EXPECT_THROW(PlacementOf(AboutDesignLayout(), "NewGame"), std::out_of_range);
 }
 
 }  // namespace
