@@ -32,7 +32,7 @@ struct NullSeams : krb::BoardObserver, krb::Pauser, krb::SoundCues, krb::BlinkTi
     void cue(krb::Cue) override {}
     void setEnabled(bool) override {}
     bool isEnabled() const override { return false; }
-    void gameOverStart() override {}
+    void gameOverStart(const std::string&) override {}
     double secondsSinceMidnight() override { return 45296.5; }
 };
 

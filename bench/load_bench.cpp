@@ -47,7 +47,7 @@ public:
     void cue(krb::Cue) override {}
     void setEnabled(bool) override {}
     bool isEnabled() const override { return false; }
-    void gameOverStart() override {}
+    void gameOverStart(const std::string&) override {}
     void message(const std::string& text, const std::string&, krb::Icon) override { lastMessage = text; }
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     std::string input(const std::string&, const std::string&) override { return {}; }

@@ -45,14 +45,34 @@ void Game::FillNearOffset() {
 bool Game::CanEnd() {
     // A ball hidden by the blink leaves its cell empty, so such a board is not full.
     if (occupiedCount() != kCells) return false;
-    seams_.gameOver->gameOverStart();
+    seams_.gameOver->gameOverStart(score_);
     return true;
 }
 
+void Game::setSelection(std::int16_t cell, int code) {
+    const bool changed = StartPole != cell || ColorOfShar != code;
+    StartPole = cell;
+    ColorOfShar = code;
+    if (changed) seams_.observer->selectionChanged(cell, code);
+}
+
 void Game::AllNull() {
-    StartPole = 0;
     EndPole = 0;
-    ColorOfShar = kEmpty;
+    setSelection(0, kEmpty);
+}
+
+void Game::stopBlink() { timer().setEnabled(false); }
+
+void Game::stopBlinkShowingBall() {
+    timer().setEnabled(false);
+    if (ColorOfShar != kEmpty) put(StartPole, ColorOfShar);
+}
+
+void Game::resumeBlink() { timer().setEnabled(true); }
+
+void Game::loadPosition(const std::string& score, const std::array<int, kCells + 1>& codes) {
+    for (int k = 1; k <= kCells; ++k) put(k, codes[k]);
+    setScore(score);
 }
 
 }  // namespace krb

@@ -71,11 +71,23 @@ public:
     void Timer1Tick();
     void NewGameClick();
 
-    BlinkTimer& timer() { return *seams_.timer; }
-    BoardObserver& observer() { return *seams_.observer; }
+    // --- What the other windows do to the blink and the board ---------------
+    // `Timer1` off; the selection stays, and so does what its cell shows.
+    void stopBlink();
+    // `Timer1` off, and the selected ball drawn in its cell even if the
+    // blink had hidden it, so that it is seen and saved.
+    void stopBlinkShowingBall();
+    // `Timer1` on: the selected ball, if any, blinks on from its phase.
+    void resumeBlink();
+    // Lays a whole position on the board: every cell 1..100 takes its code
+    // from `codes` (anything but 1..5 empties it), then the score its text.
+    void loadPosition(const std::string& score, const std::array<int, kCells + 1>& codes);
 
 private:
     void setCode(int cell, int code);
+    // Sets `StartPole` and `ColorOfShar` together and reports a change.
+    void setSelection(std::int16_t cell, int code);
+    BlinkTimer& timer() { return *seams_.timer; }
 
     GameSeams seams_;
     std::array<int, kCells + 1> codes_{};  // display codes of cells 1..100

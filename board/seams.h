@@ -23,9 +23,17 @@ public:
     virtual ~BoardObserver() = default;
     virtual void cellChanged(int cell, int code) = 0;
     virtual void scoreChanged(const std::string& score) = 0;
+    // The selection (`StartPole` and `ColorOfShar`) became `cell` and
+    // `code`; 0 and 0 when no ball is selected. Nothing of it is on the
+    // board, so an observer that shows only the board may ignore it.
+    virtual void selectionChanged(int cell, int code) {
+        (void)cell;
+        (void)code;
+    }
 };
 
-// Blocks the one thread: the board animates by pausing between changes.
+// A pause of the animation: the changes before it stay on the screen for
+// its length before the changes after it come.
 class Pauser {
 public:
     virtual ~Pauser() = default;
@@ -62,11 +70,12 @@ public:
     virtual double secondsSinceMidnight() = 0;
 };
 
-// Called when the board is found full: the start of the game over.
+// Called when the board is found full: the start of the game over. `score`
+// is the score of that moment, the one the name entry shows.
 class GameOverHandler {
 public:
     virtual ~GameOverHandler() = default;
-    virtual void gameOverStart() = 0;
+    virtual void gameOverStart(const std::string& score) = 0;
 };
 
 }  // namespace krb

@@ -13,8 +13,7 @@ void Game::PoleClick(int i) {
 
     if (cellEmpty && S == 0) return;  // A
     if (!cellEmpty && S == 0) {       // B: select
-        StartPole = static_cast<std::int16_t>(i);
-        ColorOfShar = colourOf(i);
+        setSelection(static_cast<std::int16_t>(i), colourOf(i));
         timer().setEnabled(true);
         return;
     }
@@ -27,8 +26,7 @@ void Game::PoleClick(int i) {
     if (!cellEmpty) {  // D2: select another ball
         put(S, ColorOfShar);
         AllNull();
-        StartPole = static_cast<std::int16_t>(i);
-        ColorOfShar = colourOf(i);
+        setSelection(static_cast<std::int16_t>(i), colourOf(i));
         timer().setEnabled(true);
         return;
     }

@@ -37,14 +37,14 @@ QString RecordsFlow::scoreText() const {
     return game_ ? QString::fromStdString(game_->score()) : QStringLiteral("0");
 }
 
-void RecordsFlow::gameOverStart() {
+void RecordsFlow::gameOverStart(const std::string& score) {
     shared_.GameOver = true;
     if (gameWindow_) gameWindow_->setEnabled(false);
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
     if (yourName_ || record_) return;
     yourName_ = new YourName;
-    yourName_->load(scoreText());
+    yourName_->load(QString::fromStdString(score));
     connect(yourName_, &YourName::okClicked, this, &RecordsFlow::yourNameOk);
     yourName_->show();
     yourName_->activateWindow();  // the name is typed at once, without a click first
@@ -69,7 +69,7 @@ void RecordsFlow::yourNameOk() {
 void RecordsFlow::recordsClicked() {
     // The button is out of reach while a table or the name window is up.
     if (record_ || yourName_) return;
-    if (game_) game_->timer().setEnabled(false);
+    if (game_) game_->stopBlink();
     shared_.ResumeBlink = true;
     if (gameWindow_) gameWindow_->hide();
     openRecord();
@@ -96,7 +96,7 @@ void RecordsFlow::recordOk() {
     }
     if (shared_.ResumeBlink) {
         shared_.ResumeBlink = false;
-        if (game_) game_->timer().setEnabled(true);
+        if (game_) game_->resumeBlink();
     }
     shared_.GameOver = false;
 }

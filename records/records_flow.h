@@ -32,8 +32,9 @@ public:
     void attach(Game& game);
 
     // The board is full: `GameOver`, the main window disabled, the name asked
-    // for. Again in the same turn it changes nothing.
-    void gameOverStart() override;
+    // for with `score`, the score of that moment. Again in the same turn it
+    // changes nothing.
+    void gameOverStart(const std::string& score) override;
 
     // The "Таблица рекордов" button: the table opened to look.
     void recordsClicked();

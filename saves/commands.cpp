@@ -16,10 +16,9 @@ SaveLoadCommands::SaveLoadCommands(Game& game, SharedState& shared, Prompts& pro
 SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }
 
 void SaveLoadCommands::pauseSelection() {
-    game_.timer().setEnabled(false);
     // The blink may have hidden the ball; it is shown while the dialog is up
     // and is what a save writes for that cell.
-    if (game_.ColorOfShar != kEmpty) game_.put(game_.StartPole, game_.ColorOfShar);
+    game_.stopBlinkShowingBall();
 }
 
 Files* SaveLoadCommands::openDialog() {

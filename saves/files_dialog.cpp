@@ -167,7 +167,7 @@ void Files::loadStep() {
     } else {
         // Nothing saved: the selected ball, if any, blinks again.
         if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
-        game_.timer().setEnabled(true);
+        game_.resumeBlink();
     }
     cancelClicked();
 }

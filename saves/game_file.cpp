@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <array>
 #include <charconv>
+#include <string>
 
 #include "fields.h"
 
@@ -68,7 +70,7 @@ void Save(Game& game, SharedState& shared, Prompts& prompts) {
 
     if (QFileInfo::exists(path)) {
         game.AllNull();
-        game.timer().setEnabled(false);
+        game.stopBlink();
         if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
     }
 
@@ -83,12 +85,16 @@ void Save(Game& game, SharedState& shared, Prompts& prompts) {
 }
 
 void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
-    for (int k = 1; k <= kCells; ++k) game.empty(k);
+    // The board is emptied whatever comes of the file; then it takes what
+    // was read, as far as the file could be read.
+    std::string score = game.score();
+    std::array<int, kCells + 1> codes{};
+    game.loadPosition(score, codes);
 
     const QString path = PathOf(shared);
     if (!shared.LoadRequest || shared.GameFile.empty() || !QFileInfo::exists(path)) return;
 
-    game.timer().setEnabled(false);
+    game.stopBlink();
     game.AllNull();
 
     // Only a plain file is opened: a directory cannot be read as a game, and
@@ -108,16 +114,18 @@ void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
     for (int n = 0; n < kScoreAndCells; ++n) {
         if (reader.next(value) != FieldReader::Status::Value) {
             file.close();
+            game.loadPosition(score, codes);
             shared.LoadRequest = false;
             prompts.message(kDamagedText, kErrorTitle, Icon::Critical);
             return;
         }
         if (n == 0) {
-            game.setScore(FromCp1251(value).toStdString());
-        } else if (const int code = CodeOf(value); code != kEmpty) {
-            game.put(n, code);
+            score = FromCp1251(value).toStdString();
+        } else {
+            codes[n] = CodeOf(value);
         }
     }
+    game.loadPosition(score, codes);
 }
 
 }  // namespace krb

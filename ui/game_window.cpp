@@ -222,19 +222,16 @@ void GameWindow::poleClick(int i) {
     // the last one ended.
     if (ownPauser_ != nullptr) ownPauser_->restart();
     game_->PoleClick(i);
-    showSelection();
     showChanges();
 }
 
 void GameWindow::Timer1Timer() {
     game_->Timer1Tick();
-    showSelection();
     showChanges();
 }
 
 void GameWindow::newGameClick() {
     game_->NewGameClick();
-    showSelection();
     showChanges();
 }
 
@@ -286,10 +283,9 @@ void GameWindow::setOn(bool on) {
     if (sound_ != nullptr) sound_->setChecked(on);
 }
 
-void GameWindow::showSelection() {
-    if (game_->ColorOfShar == shownSelection_) return;
-    shownSelection_ = game_->ColorOfShar;
-    colorOfShar_->setPixmap(BallPicture(shownSelection_, devicePixelRatioF()));
+void GameWindow::selectionChanged(int, int code) {
+    // `ColorOfShar` is hidden; it holds the selected ball's picture.
+    colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
 }
 
 }  // namespace krb::ui

@@ -64,8 +64,8 @@ struct GameWindowSeams {
 class GameOverForwarder : public krb::GameOverHandler {
 public:
     krb::GameOverHandler* target = nullptr;
-    void gameOverStart() override {
-        if (target != nullptr) target->gameOverStart();
+    void gameOverStart(const std::string& score) override {
+        if (target != nullptr) target->gameOverStart(score);
     }
 };
 
@@ -117,6 +117,7 @@ private:
     // krb::BoardObserver
     void cellChanged(int cell, int code) override;
     void scoreChanged(const std::string& score) override;
+    void selectionChanged(int cell, int code) override;
     // SoundSwitch: the "Звуки" toggle
     bool isOn() const override;
     void setOn(bool on) override;
@@ -126,7 +127,6 @@ private:
     void poleClick(int i);
     void newGameClick();
     void aboutClick();
-    void showSelection();
     // Paints every cell and the score changed since the last call, in one
     // repaint of the window.
     void showChanges();
@@ -167,8 +167,7 @@ private:
     QPushButton* about_ = nullptr;
     QPushButton* exitPr_ = nullptr;
     QPointer<AboutPr> aboutDialog_;
-    QRegion unpainted_;      // in the window's coordinates
-    int shownSelection_ = -1;  // the code `ColorOfShar` shows
+    QRegion unpainted_;  // in the window's coordinates
 };
 
 }  // namespace krb::ui

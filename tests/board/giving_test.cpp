@@ -206,6 +206,7 @@ TEST(Giving, FullBoardStartsTheGameOverBeforeTheSweepRemovesARun) {
     for (const Event& e : RemovalLog({{1, 2, 3, 4, 5}}, 40)) expected.push_back(e);
     EXPECT_EQ(rig.rec.log, expected) << "the second test of the full board finds room again";
     EXPECT_EQ(rig.game.score(), "50");
+    EXPECT_EQ(rig.rec.gameOverScores, (std::vector<std::string>{"40"})) << "the score before the sweep's points";
     EXPECT_FALSE(rig.game.Moved);
     EXPECT_TRUE(rig.random.script.empty());
 }

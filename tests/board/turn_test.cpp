@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <utility>
+
 #include "board_helpers.h"
 
 namespace krb::test {
@@ -257,6 +261,95 @@ TEST(AllNull, ForgetsTheSelectionOnly) {
     EXPECT_TRUE(rig.game.Moved);
     EXPECT_TRUE(rig.rec.timerOn);
     EXPECT_TRUE(rig.rec.log.empty()) << "cells and timer are left alone";
+}
+
+using Selection = std::pair<int, int>;  // (StartPole, ColorOfShar)
+
+TEST(Selection, EveryChangeIsReportedAndNothingElse) {
+    struct Step { const char* what; std::function<void(Game&)> act; std::vector<Selection> reported; };
+    Rig rig;
+    rig.board(kClickBoard);
+    Script(rig.random, "c60 k1 c70 k2 c80 k4");
+    const std::vector<Step> steps = {
+        {"a free cell with nothing selected", [](Game& g) { g.PoleClick(77); }, {}},
+        {"select", [](Game& g) { g.PoleClick(34); }, {{34, 2}}},
+        {"a tick hides the ball", [](Game& g) { g.Timer1Tick(); }, {}},
+        {"another ball while hidden", [](Game& g) { g.PoleClick(56); }, {{0, 0}, {56, 4}}},
+        {"the selected ball again", [](Game& g) { g.PoleClick(56); }, {{0, 0}}},
+        {"AllNull with nothing selected", [](Game& g) { g.AllNull(); }, {}},
+        {"select for a turn", [](Game& g) { g.PoleClick(34); }, {{34, 2}}},
+        {"the turn forgets it at its end", [](Game& g) { g.PoleClick(77); }, {{0, 0}}},
+        {"select again", [](Game& g) { g.PoleClick(77); }, {{77, 2}}},
+        {"a new game forgets it", [](Game& g) { g.NewGameClick(); }, {{0, 0}}},
+    };
+    Selection reported{0, 0};
+    for (const Step& step : steps) {
+        rig.rec.selections.clear();
+        step.act(rig.game);
+        EXPECT_EQ(rig.rec.selections, step.reported) << step.what;
+        if (!rig.rec.selections.empty()) reported = rig.rec.selections.back();
+        EXPECT_EQ(Selection(rig.game.StartPole, rig.game.ColorOfShar), reported)
+            << step.what << ": the last report is the selection";
+    }
+}
+
+TEST(BlinkControl, StopAndResumeFromEitherPhase) {
+    struct Case { const char* what; int ticks; bool showBall; std::vector<Event> onStop; int cellAfterStop; };
+    for (const Case& k : {Case{"stop while shown", 0, false, {TimerEv(false)}, 2},
+                          Case{"stop while hidden leaves it hidden", 1, false, {TimerEv(false)}, 0},
+                          Case{"stop showing the ball while shown", 0, true, {TimerEv(false), CellEv(34, 2)}, 2},
+                          Case{"stop showing the hidden ball", 1, true, {TimerEv(false), CellEv(34, 2)}, 2}}) {
+        Rig rig;
+        rig.board(kClickBoard);
+        rig.game.PoleClick(34);
+        for (int i = 0; i < k.ticks; ++i) rig.game.Timer1Tick();
+        const bool phase = rig.game.BlinkOff;
+        rig.rec.log.clear();
+        rig.rec.selections.clear();
+
+        if (k.showBall)
+            rig.game.stopBlinkShowingBall();
+        else
+            rig.game.stopBlink();
+        EXPECT_EQ(rig.rec.log, k.onStop) << k.what;
+        EXPECT_EQ(rig.game.colourOf(34), k.cellAfterStop) << k.what;
+        EXPECT_EQ(rig.game.StartPole, 34) << k.what << ": the selection stays";
+        EXPECT_EQ(rig.game.BlinkOff, phase) << k.what << ": the phase stays";
+        EXPECT_TRUE(rig.rec.selections.empty()) << k.what;
+
+        // Resumed, the blink goes on from the phase it stopped in.
+        rig.rec.log.clear();
+        rig.game.resumeBlink();
+        rig.game.Timer1Tick();
+        const std::vector<Event> tick =
+            phase ? std::vector<Event>{TimerEv(true), CellEv(34, 2), StepCueEv()}
+                  : std::vector<Event>{TimerEv(true), CellEv(34, 0)};
+        EXPECT_EQ(rig.rec.log, tick) << k.what;
+    }
+}
+
+TEST(BlinkControl, StoppingWithNothingSelectedTouchesNoCell) {
+    Rig rig;
+    rig.board(kClickBoard);
+    rig.game.stopBlinkShowingBall();
+    EXPECT_EQ(rig.rec.log, (std::vector<Event>{TimerEv(false)}));
+}
+
+TEST(Position, LoadedWholeOverAnyBoard) {
+    Rig rig;
+    rig.board(kClickBoard);
+    std::array<int, kCells + 1> codes{};
+    codes[1] = 3;
+    codes[100] = 5;
+    codes[50] = 9;  // not a ball: the cell stays empty
+    rig.game.loadPosition("64", codes);
+    Rows expected = Padded({"3"});
+    SetCell(expected, 100, '5');
+    EXPECT_EQ(BoardRows(rig.game), expected);
+    EXPECT_EQ(rig.game.score(), "64");
+    EXPECT_EQ(rig.rec.count(Event::Cell), 100) << "every cell is told, so every cell is shown";
+    EXPECT_EQ(rig.rec.log.back(), ScoreEv("64"));
+    EXPECT_EQ(rig.rec.count(Event::Pause) + rig.rec.count(Event::Cue) + rig.rec.count(Event::Timer), 0);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ public:
     void scoreChanged(const std::string&) override {}
     void setEnabled(bool on) override { on_ = on; }
     bool isEnabled() const override { return on_; }
-    void gameOverStart() override {}
+    void gameOverStart(const std::string&) override {}
 
 private:
     bool on_ = false;

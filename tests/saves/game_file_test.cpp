@@ -328,10 +328,11 @@ TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASwe
 
     std::vector<Event> expected;
     for (int k = 1; k <= 100; ++k) expected.push_back(krb::test::CellEv(k, 0));
+    expected.push_back(krb::test::ScoreEv("0"));  // the score stays until the file gives one
     expected.push_back(krb::test::TimerEv(false));
+    for (int k = 1; k <= 100; ++k)
+        expected.push_back(krb::test::CellEv(k, k <= 5 ? 1 : (k == 50 ? 4 : 0)));
     expected.push_back(krb::test::ScoreEv("24"));
-    for (int k = 1; k <= 5; ++k) expected.push_back(krb::test::CellEv(k, 1));
-    expected.push_back(krb::test::CellEv(50, 4));
     EXPECT_EQ(rig.rec.log, expected);  // no pause, no cue, nothing removed
 
     EXPECT_EQ(game.score(), "24");
@@ -350,7 +351,8 @@ TEST_F(GameFileTest, WithoutALoadRequestOnlyTheEmptyingHappens) {
     shared.LoadRequest = false;
     krb::LoadS(game, shared, prompts);
     EXPECT_EQ(rig.rec.count(Event::Cell), 100);
-    EXPECT_EQ(rig.rec.log.size(), 100u);
+    EXPECT_EQ(rig.rec.only(Event::Score), (std::vector{krb::test::ScoreEv("17")}));
+    EXPECT_EQ(rig.rec.log.size(), 101u);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(prompts.shown.empty());

@@ -262,7 +262,7 @@ public:
         return now_;
     }
 
-    void gameOverStart() override {
+    void gameOverStart(const std::string&) override {
         ++gameOvers;
         EXPECT_EQ(Count(shown), kCells) << where << ": game over on a board that is not full";
     }
@@ -488,8 +488,7 @@ private:
     // As the save command does it: the blink stops and a picked ball is shown.
     void save(int slot) {
         ++tally_.saves;
-        game_.timer().setEnabled(false);
-        if (game_.ColorOfShar != kEmpty) game_.put(game_.StartPole, game_.ColorOfShar);
+        game_.stopBlinkShowingBall();
         const QString path = dir_.filePath(QString("slot%1.krb").arg(slot));
         const bool exists = QFile::exists(path);
         ScriptedPrompts prompts;

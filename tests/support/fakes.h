@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game.h"
@@ -33,9 +34,14 @@ public:
     std::vector<Event> log;
     bool timerOn = false;
     int gameOverStarts = 0;
+    std::vector<std::string> gameOverScores;  // the score each game-over start was given
+    // Every reported selection as (StartPole, ColorOfShar), kept apart from
+    // `log`: it is not on the board.
+    std::vector<std::pair<int, int>> selections;
 
     void cellChanged(int cell, int code) override { log.push_back(CellEv(cell, code)); }
     void scoreChanged(const std::string& s) override { log.push_back(ScoreEv(s)); }
+    void selectionChanged(int cell, int code) override { selections.emplace_back(cell, code); }
     void pause(int ms) override { log.push_back(PauseEv(ms)); }
     void cue(krb::Cue c) override { log.push_back(c == krb::Cue::Removal ? RemovalCueEv() : StepCueEv()); }
     void setEnabled(bool on) override {
@@ -43,8 +49,9 @@ public:
         log.push_back(TimerEv(on));
     }
     bool isEnabled() const override { return timerOn; }
-    void gameOverStart() override {
+    void gameOverStart(const std::string& score) override {
         ++gameOverStarts;
+        gameOverScores.push_back(score);
         log.push_back(GameOverEv());
     }
 

@@ -22,7 +22,7 @@ public:
     void reseed(double) override {}
     double next() override { return 0.5; }
     double secondsSinceMidnight() override { return 0; }
-    void gameOverStart() override {}
+    void gameOverStart(const std::string&) override {}
 
 private:
     bool on_ = false;

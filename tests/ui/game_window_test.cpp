@@ -45,7 +45,7 @@ using test::FakePlayer;
 class CountingGameOver : public krb::GameOverHandler {
 public:
     int starts = 0;
-    void gameOverStart() override { ++starts; }
+    void gameOverStart(const std::string&) override { ++starts; }
 };
 
 class GameWindowTest : public ::testing::Test {
