@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   pulseaudio pulseaudio-utils sox
   fonts-dejavu-core
+  desktop-file-utils appstream lintian dpkg-dev fakeroot strace file
 )
 
 missing=()
