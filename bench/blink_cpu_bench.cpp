@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    krb::ui::GameWindow window(QCoreApplication::applicationDirPath());
+    krb::ui::GameWindow window({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     // The program's directory is this one, where the build put the cues:
     // the walk plays its step cue as in the game.
-    krb::ui::GameWindow window(QCoreApplication::applicationDirPath());
+    krb::ui::GameWindow window({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");

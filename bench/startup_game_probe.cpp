@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Кромбики"));
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    krb::ui::GameWindow game(QCoreApplication::applicationDirPath());
+    krb::ui::GameWindow game({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
     krb::bench::FirstFrame probe(game, entered, argc, argv);
     game.show();
     return QApplication::exec();

@@ -58,8 +58,8 @@ ScreenInfo PrimaryScreen() {
 
 }  // namespace
 
-GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* parent)
-    : QWidget(parent), programDir_(std::move(programDir)) {
+GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
+    : QWidget(parent), dirs_(std::move(dirs)) {
     setObjectName(QStringLiteral("Game"));
     setWindowTitle(QStringLiteral("Кромбики"));
     // The icon is the application's (main sets it), shared by every window.
@@ -84,7 +84,7 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
             seams.player = ownPlayer_.get();
         }
         SoundSwitch& toggle = *this;
-        ownSound_ = std::make_unique<CueSounds>(programDir_, *seams.player, toggle);
+        ownSound_ = std::make_unique<CueSounds>(dirs_.sounds, *seams.player, toggle);
         seams.sound = ownSound_.get();
     }
     if (seams.random == nullptr) {
@@ -104,12 +104,12 @@ GameWindow::GameWindow(QString programDir, GameWindowSeams seams, QWidget* paren
     }
     // The records table takes over a full board; the saved games take the
     // save and load buttons.
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(shared_, *prompts_, this, programDir_);
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(shared_, *prompts_, this, dirs_.files);
     gameOver_.target = recordsFlow_.get();
     game_ = std::make_unique<krb::Game>(krb::GameSeams{this, pauser_.get(), seams.sound, blinkTimer_.get(),
                                                        seams.random, seams.clock, &gameOver_});
     recordsFlow_->attach(*game_);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, shared_, *prompts_, this, programDir_);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, shared_, *prompts_, this, dirs_.files);
 
     // Start-up. First the fitting to the screen, once...
     const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());

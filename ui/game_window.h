@@ -20,6 +20,7 @@
 #include "about_dialog.h"
 #include "commands.h"
 #include "game.h"
+#include "program_dirs.h"
 #include "prompts.h"
 #include "records_flow.h"
 #include "scaling.h"
@@ -72,15 +73,15 @@ public:
 class GameWindow : public QWidget, private krb::BoardObserver, private SoundSwitch {
     Q_OBJECT
 public:
-    // `programDir` is the program's directory: the sound files, the records
-    // file and the saved games lie there.
-    explicit GameWindow(QString programDir, GameWindowSeams seams = {}, QWidget* parent = nullptr);
+    // `dirs.files` holds the records file and the saved games, `dirs.sounds`
+    // the sound files.
+    explicit GameWindow(ProgramDirs dirs, GameWindowSeams seams = {}, QWidget* parent = nullptr);
     ~GameWindow() override;
 
     krb::Game& game() { return *game_; }
     krb::SharedState& shared() { return shared_; }
     krb::Prompts& prompts() { return *prompts_; }
-    const QString& programDir() const { return programDir_; }
+    const ProgramDirs& dirs() const { return dirs_; }
 
     // --- Where the other windows are wired in ------------------------------
     // The game over (the name entry and the records table) takes over the
@@ -133,7 +134,7 @@ private:
     void changed(QWidget* w);
     static void EndProgram();
 
-    QString programDir_;
+    ProgramDirs dirs_;
     krb::SharedState shared_;
     double dpi_ = 96.0;
 

@@ -1,15 +1,24 @@
 // Кромбики: the program opens its main window and runs until it is closed.
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "game_window.h"
 #include "pictures.h"
+#include "program_dirs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Кромбики"));
+    // The application id names the player's data folder of an installed game
+    // (~/.local/share/ru.krombiki.krombiki), apart from the installed
+    // share/krombiki even when the game is installed into ~/.local; as the
+    // desktop file name it ties the window to its desktop entry and icon.
+    QApplication::setApplicationName(QStringLiteral(KRB_APP_ID));
+    QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    krb::ui::GameWindow game(QCoreApplication::applicationDirPath());
+    const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    krb::ui::GameWindow game(dirs);
     game.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QFrame>
@@ -42,6 +43,16 @@ public:
 
 using test::FakePlayer;
 
+// Answers the input box with `name` and takes every message box as read.
+class NamingPrompts : public krb::Prompts {
+public:
+    std::string name;
+    std::vector<std::string> messages;
+    void message(const std::string& text, const std::string&, krb::Icon) override { messages.push_back(text); }
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    std::string input(const std::string&, const std::string&) override { return name; }
+};
+
 class CountingGameOver : public krb::GameOverHandler {
 public:
     int starts = 0;
@@ -67,7 +78,7 @@ protected:
         seams.random = &random;
         seams.clock = &clock;
         seams.screen = screen;
-        window = std::make_unique<GameWindow>(dir.path(), seams);
+        window = std::make_unique<GameWindow>(krb::ui::ProgramDirs{dir.path(), dir.path()}, seams);
         pauser.window = window.get();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -460,6 +471,41 @@ TEST_F(GameWindowTest, AFullBoardReachesTheGameOverHandler) {
     EXPECT_EQ(window->savingButton()->text(), "Сохранить игру");
     EXPECT_EQ(window->loadingButton()->text(), "Загрузить игру");
     EXPECT_EQ(window->recordsButton()->text(), "Таблица рекордов");
+}
+
+// The sounds come from one folder and the player's files go to another, as
+// in an installed game.
+TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
+    QTemporaryDir files, sounds;
+    QFile(sounds.filePath("s2.wav")).open(QIODevice::WriteOnly);
+    FakePlayer player;
+    NamingPrompts prompts;
+    prompts.name = "mine";
+    GameWindowSeams seams;
+    seams.player = &player;
+    seams.pauser = &pauser;
+    seams.random = &random;
+    seams.clock = &clock;
+    seams.prompts = &prompts;
+    seams.screen = ScreenInfo{640, 480, 96};
+    window = std::make_unique<GameWindow>(ProgramDirs{files.path(), sounds.path()}, seams);
+    pauser.window = window.get();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->dirs().files, files.path());
+    EXPECT_EQ(window->dirs().sounds, sounds.path());
+
+    board({"1"});
+    click(1);
+    tick();
+    tick();  // the ball shows again: cue s2
+    ASSERT_EQ(player.played.size(), 1);
+    EXPECT_EQ(player.played.front(), QDir(sounds.path()).filePath("s2.wav"));
+
+    QTest::mouseClick(window->savingButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Игра удачно сохранена!"});
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"mine.krb"});
+    EXPECT_EQ(QDir(sounds.path()).entryList(QDir::Files), QStringList{"s2.wav"}) << "nothing is saved beside the sounds";
 }
 
 }  // namespace
