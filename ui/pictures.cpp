@@ -140,14 +140,10 @@ QPixmap TitlePicture(qreal devicePixelRatio) {
     return pm;
 }
 
-namespace {
-
-// The window icon drawn at `size` pixels square: a single red ball while it
-// is tiny, three balls once there is room for them.
-QPixmap IconPicture(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+QImage IconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
     if (size < 24) {
@@ -158,8 +154,10 @@ QPixmap IconPicture(int size) {
         DrawBall(p, QPointF(s * 0.49, s * 0.30), s * 0.25, BallColour(1));
     }
     p.end();
-    return pm;
+    return image;
 }
+
+namespace {
 
 // Draws the icon only when a size of it is asked for, and at exactly that
 // size, so that a large icon is as crisp as a small one. The window system
@@ -175,7 +173,7 @@ public:
         if (side <= 0) return QPixmap();
         const auto it = drawn_.constFind(side);
         if (it != drawn_.constEnd()) return *it;
-        const QPixmap pm = IconPicture(side);
+        const QPixmap pm = QPixmap::fromImage(IconImage(side));
         drawn_.insert(side, pm);
         return pm;
     }

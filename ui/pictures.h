@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace krb::ui {
@@ -36,5 +37,11 @@ QPixmap TitlePicture(qreal devicePixelRatio);
 // sizes 16, 32, 48 and 64, which the window system takes when a window
 // first shows.
 QIcon WindowIcon();
+
+// The icon's picture at `size` pixels square, drawn for that size: a single
+// red ball while it is tiny, three balls once there is room for them. It
+// needs no application object, so the build draws the desktop's icons with
+// it too.
+QImage IconImage(int size);
 
 }  // namespace krb::ui
