@@ -6,11 +6,16 @@
 #               and undefined-behaviour sanitizers, then each fuzz target for
 #               a bounded time
 #   make bench  the benchmarks: the rules, then the game as a player meets it
+#   make install  build, then install the game into PREFIX (~/.local unless
+#               PREFIX= says otherwise): the executable, its sounds, the
+#               desktop entry, the icons, the AppStream data, the manual page
+#   make package  build, then make the Debian package build/package/krombiki_*.deb
 
 JOBS ?= $(shell nproc)
 BIN := build/default/bin
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-default test-asan test-fuzz bench clean
+.PHONY: all setup build run test test-default test-asan test-fuzz bench install package clean
 
 all: build
 
@@ -42,6 +47,13 @@ test-fuzz: setup
 bench: build
 	@$(BIN)/krombiki_bench
 	@./bench/run_all.sh build/default
+
+install: build
+	@cmake --install build/default --prefix "$(PREFIX)"
+
+package: build
+	@cd build/default && cpack -G DEB -B "$(CURDIR)/build/package"
+	@ls build/package/*.deb
 
 clean:
 	rm -rf build
