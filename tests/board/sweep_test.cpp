@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "board_helpers.h"
 #include "score.h"
@@ -138,16 +140,22 @@ TEST(Sweep, ReadsTheBoardEvenWhenTheWorkingCopyIsStale) {
     EXPECT_EQ(rig.rec.log, RemovalLog({{1, 2, 3, 4, 5}}));
 }
 
-// How a score text reads as a number: the number at its start, blanks
-// anywhere ignored, anything else worth 0.
+// How a score text reads as a number: the number at its start, however
+// long, blanks anywhere ignored, anything else worth 0.
 TEST(ScoreText, ValueOfAnyText) {
-    struct Case { const char* text; double value; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string zeros70 = std::string(69, '0') + "5";
+    const std::string digits40(40, '9');
+    struct Case { std::string text; double value; };
     for (const Case& k : {Case{"0", 0}, Case{"42", 42}, Case{"abc", 0}, Case{"12abc", 12},
                           Case{" 1 2", 12}, Case{"", 0}, Case{"   ", 0}, Case{"-4", -4},
-                          Case{"+7", 7}, Case{"1e3", 1000}, Case{"2.5", 2.5}, Case{"1,5", 1},
-                          Case{"e5", 0}, Case{"1e", 1}, Case{".", 0}, Case{"-", 0},
-                          Case{"\t3\n4", 34}, Case{"99999999999999999999", 1e20},
-                          Case{"1e400", 0}, Case{"nan", 0}, Case{"inf", 0}}) {
+                          Case{"+7", 7}, Case{"1e3", 1000}, Case{"1D3", 1000}, Case{"2.5", 2.5},
+                          Case{"1,5", 1}, Case{"e5", 0}, Case{"1e", 1}, Case{"1e+", 1}, Case{".", 0},
+                          Case{"-", 0}, Case{".5", 0.5}, Case{"5.", 5}, Case{"\t3\n4", 34},
+                          Case{"99999999999999999999", 1e20}, Case{zeros70, 5}, Case{digits40, 1e40},
+                          Case{"1e400", inf}, Case{"-1e400", -inf}, Case{std::string(400, '7'), inf},
+                          Case{"1e-400", 0}, Case{"1e4096", inf}, Case{"1e4097", 0},
+                          Case{"1e99999999999999999999", 0}, Case{"nan", 0}, Case{"inf", 0}}) {
         double value = -1;
         EXPECT_NO_THROW(value = ScoreValue(k.text)) << '"' << k.text << '"';
         EXPECT_EQ(value, k.value) << '"' << k.text << '"';
@@ -155,22 +163,32 @@ TEST(ScoreText, ValueOfAnyText) {
 }
 
 TEST(ScoreText, AddingPointsToAnyText) {
-    struct Case { const char* text; const char* sum; };
+    const std::string digits40 = "1234567890123456789012345678901234567890";
+    struct Case { std::string text; std::string sum; };
     for (const Case& k : {Case{"0", "10"}, Case{"134", "144"}, Case{"abc", "10"},
                           Case{"12abc", "22"}, Case{" 1 2", "22"}, Case{"", "10"},
-                          Case{"-4", "6"}, Case{"1e3", "1010"}, Case{"2.5", "12.5"}}) {
+                          Case{"-4", "6"}, Case{"-14", "-4"}, Case{"-10", "0"}, Case{"1e3", "1010"},
+                          Case{"2.5", "12.5"}, Case{"2.50", "12.5"}, Case{"-2.5", "7.5"},
+                          Case{"-12.25", "-2.25"}, Case{"-10.5", "-0.5"}, Case{"1.5e1", "25"},
+                          Case{"25e-1", "12.5"}, Case{"007", "17"},
+                          // The whole number, however long, in plain digits.
+                          Case{std::string(69, '0') + "5", "15"},
+                          Case{"99999999999999999999", "100000000000000000009"},
+                          Case{"99999999999999999990", "100000000000000000000"},
+                          Case{digits40, "1234567890123456789012345678901234567900"},
+                          Case{"-" + digits40, "-1234567890123456789012345678901234567880"},
+                          Case{"1e30", "1000000000000000000000000000010"},
+                          Case{"1e-5", "10.00001"},
+                          // An exponent past the bound asks for more digits than any score.
+                          Case{"1e5000", "10"}}) {
         std::string sum;
         EXPECT_NO_THROW(sum = AddPoints(k.text, 10)) << '"' << k.text << '"';
         EXPECT_EQ(sum, k.sum) << '"' << k.text << '"';
     }
-    // Too large to hold exactly: the sum is still a text that reads back as
-    // the same number, not garbage and not an exception.
-    std::string big;
-    EXPECT_NO_THROW(big = AddPoints("99999999999999999999", 10));
-    EXPECT_EQ(ScoreValue(big), 1e20 + 10) << big;
-    // A very long text does not read past what any score could need.
-    EXPECT_NO_THROW(big = AddPoints(std::string(5000, '9'), 2));
-    EXPECT_TRUE(std::isfinite(ScoreValue(big))) << big;
+    // A text of thousands of digits grows by its carry and no more.
+    const std::string nines(5000, '9');
+    EXPECT_EQ(AddPoints(nines, 2), "1" + std::string(4999, '0') + "1");
+    EXPECT_EQ(AddPoints("1e4096", 2).size(), 4097u);
 }
 
 TEST(ScoreText, SweepScoresFromTextThatIsNotANumber) {

@@ -237,6 +237,11 @@ TEST(EnterScore, TakesTheFirstRowNotAboveIt) {
          Table({{"A", "100"}, {"P", "10"}, {"B", "9"}})},
         {"blanks inside a number are ignored", Table({{"A", " 1 2"}, {"B", "11"}}), "12abc", 0,
          Table({{"P", "12abc"}, {"A", " 1 2"}, {"B", "11"}})},
+        // The row's text reads as 12 (its blanks do not count), so 11 goes below it.
+        {"a row whose number has blanks inside", Table({{"A", " 1 2"}}), "11", 1,
+         Table({{"A", " 1 2"}, {"P", "11"}})},
+        {"a row of a long number", Table({{"A", std::string(69, '0').append("50").c_str()}}), "49", 1,
+         Table({{"A", std::string(69, '0').append("50").c_str()}, {"P", "49"}})},
         {"a text that is no number is worth 0", Table({{"A", "abc"}}), "0", 0,
          Table({{"P", "0"}, {"A", "abc"}})},
         {"a score that is no number", Table({{"A", "5"}}), "xyz", 1, Table({{"A", "5"}, {"P", "xyz"}})},
