@@ -26,7 +26,7 @@ const char* const kNamePrompt = "Введите имя файла";
 const char* const kNameTitle = "Сохранение игры";
 const char* const kBadNameText =
     "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
-    "содержать знаки / и \\ и не может быть «.» или «..».";
+    "содержать знак / и символ NUL.";
 const char* const kNoFileText = "Не указан файл!";
 const char* const kNoFileTitle = "Ошибка!";
 const char* const kNoDriveText = "Этот диск недоступен!";
@@ -148,9 +148,10 @@ QString Files::directory() const { return dir1_->path(); }
 
 void Files::listFiles(const QString& dir) {
     file1_->clear();
-    // Names are matched without regard to case, as the file list always did.
+    // Names are matched without regard to case. A game saved under a name
+    // that starts with a dot is a hidden file here, and listed all the same.
     const QStringList names =
-        QDir(dir).entryList({"*.krb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(dir).entryList({"*.krb"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     file1_->addItems(names);
 }
 

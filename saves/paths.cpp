@@ -8,11 +8,11 @@ QString JoinPath(const QString& dir, const QString& name) {
 }
 
 bool SaveNameAllowed(const QString& name) {
-    // A backslash is refused too: it separates directories where the game's
-    // files may travel to, and a name with one is unusual enough here.
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+    // A slash would lead out of the program's directory; the system ends a
+    // name at a NUL and would write some other file. Every other name, "."
+    // and ".." and a backslash included, is an ordinary file name once
+    // ".krb" follows it.
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 }  // namespace krb

@@ -10,8 +10,8 @@ namespace krb {
 QString JoinPath(const QString& dir, const QString& name);
 
 // Whether a name typed for a save keeps the file in the directory it is
-// meant for: no path separator, not "." or "..", and no NUL character (the
-// system would cut the name there and write some other file).
+// meant for: no "/" and no NUL character (the system would cut the name
+// there and write some other file).
 bool SaveNameAllowed(const QString& name);
 
 }  // namespace krb

@@ -37,7 +37,7 @@ const std::string kSaved = "Игра удачно сохранена!";
 const std::string kSavedTitle = "Игра сохранена!";
 const std::string kBadName =
     "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
-    "содержать знаки / и \\ и не может быть «.» или «..».";
+    "содержать знак / и символ NUL.";
 
 // Counts every time a window named "Files" is put on the screen.
 class ShowWatcher : public QObject {
@@ -164,7 +164,12 @@ TEST_P(SaveNames, TheNameAsTypedWithKrbInTheProgramsDirectory) {
 INSTANTIATE_TEST_SUITE_P(Typed, SaveNames,
                          ::testing::Values(NameCase{"abc", "abc.krb"}, NameCase{"abc.krb", "abc.krb.krb"},
                                            NameCase{" spaced ", " spaced .krb"},  // neither trimmed nor tested
-                                           NameCase{"Игра", "Игра.krb"}),
+                                           NameCase{"Игра", "Игра.krb"},
+                                           // Names of dots and backslashes are ordinary names here.
+                                           NameCase{".", "..krb"}, NameCase{"..", "...krb"},
+                                           NameCase{".hidden", ".hidden.krb"},
+                                           NameCase{"..\\escape", "..\\escape.krb"},
+                                           NameCase{"a\\b", "a\\b.krb"}),
                          [](const auto& info) { return "name" + std::to_string(info.index); });
 
 TEST_F(CommandsTest, SavingAsksWithTheMainWindowDisabledAndTheSelectedBallShown) {
@@ -237,8 +242,9 @@ TEST_P(RefusedNames, AreWarnedAboutAndNothingIsWrittenAnywhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, RefusedNames,
-                         ::testing::Values("../escape", "sub/escape", "/tmp/escape", "..\\escape", ".", "..",
-                                           std::string("escape\0/../x", 12), std::string("a\0b", 3)),
+                         ::testing::Values("../escape", "sub/escape", "/tmp/escape", "/", "a/", "./x",
+                                           std::string("escape\0/../x", 12), std::string("a\0b", 3),
+                                           std::string("\0", 1)),
                          [](const auto& info) { return "name" + std::to_string(info.index); });
 
 TEST_F(CommandsTest, SavingOverAnExistingGameAnsweredNoForgetsTheSelection) {
@@ -294,11 +300,37 @@ TEST_F(CommandsTest, LoadingShowsTheDialogAtTheProgramsDirectoryWithTheMainWindo
 }
 
 TEST_F(CommandsTest, TheFileListShowsOnlyKrbFiles) {
-    for (const char* name : {"a.krb", "B.KRB", "notes.txt", "c.krb.bak", "x.krbx", "krb", ".krb.txt"})
+    for (const char* name : {"a.krb", "B.KRB", "notes.txt", "c.krb.bak", "x.krbx", "krb", ".krb.txt", ".hidden.krb",
+                             "..krb", "...krb"})
         writeFile(inProgram(name), "x");
     QDir(programDir).mkdir("d.krb");  // a directory is not a game
     commands->loadingClicked();
-    EXPECT_EQ(Texts(file1()), (QStringList{"a.krb", "B.KRB"}));
+    EXPECT_EQ(Texts(file1()), (QStringList{"...krb", "..krb", ".hidden.krb", "a.krb", "B.KRB"}));
+}
+
+// Whatever name a save takes, the load dialog lists the game and loads it.
+TEST_F(CommandsTest, EveryGameSavedIsListedAndLoadsBack) {
+    const QStringList typed{".", "..", ".hidden", "..\\x", "plain"};
+    game.setScore("24");
+    place({{1, krb::kBlue}, {100, krb::kSer}});
+    for (const QString& name : typed) {
+        prompts.inputs = {name.toStdString()};
+        commands->savingClicked();
+    }
+    commands->loadingClicked();
+    EXPECT_EQ(Texts(file1()), (QStringList{"...krb", "..\\x.krb", "..krb", ".hidden.krb", "plain.krb"}));
+    click("Command2");
+    for (const QString& name : typed) {
+        SCOPED_TRACE(name.toStdString());
+        game.setScore("0");
+        game.empty(1);
+        commands->loadingClicked();
+        chooseFile(name + ".krb");
+        click("Command1");
+        EXPECT_EQ(game.score(), "24");
+        EXPECT_EQ(game.colourOf(1), krb::kBlue);
+        EXPECT_EQ(game.colourOf(100), krb::kSer);
+    }
 }
 
 TEST_F(CommandsTest, TheDialogHasItsSizeAndPlacesInTwipsAtTheScreensDpi) {
