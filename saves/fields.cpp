@@ -93,6 +93,10 @@ QByteArray NumberLine(long long number) {
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    // A folder that takes no new file (read-only for this user) cannot hold
+    // the copy beside the file; the file itself, when it may be written, is
+    // then truncated and written in place, as a plain write would.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (a full disk) shows in write()'s count: a
     // buffered save file loses it in the final flush and still commits.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;

@@ -52,8 +52,10 @@ QByteArray QuotedIfNeeded(const QByteArray& value);
 QByteArray NumberLine(long long number);
 
 // Puts `bytes` in the file at `path` in one piece: written beside it and put
-// in its place only when every byte is on disk. False when anything failed;
-// an older file of that name is then as it was.
+// in its place only when every byte is on disk. Where the folder takes no
+// new file but the file itself may be written, the file is truncated and
+// written in place instead (a crash then may leave it short). False when
+// neither worked; after a failed replace an older file is as it was.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Windows-1251 through Qt's converters.

@@ -7,6 +7,9 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "as_nobody.h"
 
 #include "name_rules.h"
 #include "records_support.h"
@@ -208,6 +211,54 @@ TEST_F(RecordsFile, AFullDiskLeavesTheOldTableWhole) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path()), oldBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"records"}) << "no half-written file is left";
+}
+
+// Real permissions, as a player's account meets them: the table is written
+// whole where the folder takes a new file, in place where only the file
+// itself may be written, and a failure is reported only where neither works.
+TEST_F(RecordsFile, WrittenWhereverTheSystemLets) {
+    if (test::RanAsNobody()) return;
+    struct Case {
+        const char* what;
+        bool folderWritable, fileThere, fileWritable;
+        enum { Replaced, InPlace, Failed } outcome;
+    };
+    const Case cases[] = {
+        {"a file in a writable folder", true, true, true, Case::Replaced},
+        {"no file yet in a writable folder", true, false, true, Case::Replaced},
+        {"a writable file in a read-only folder", false, true, true, Case::InPlace},
+        {"no file in a read-only folder", false, false, true, Case::Failed},
+        {"a read-only file in a read-only folder", false, true, false, Case::Failed},
+        {"a read-only file in a writable folder", true, true, false, Case::Failed},
+    };
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray file = QFile::encodeName(path());
+    const RecordTable old = Table({{"Вася", "38"}});
+    const RecordTable fresh = Table({{"Оля", "120"}, {"Вася", "38"}});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(path());
+        struct stat before {};
+        if (k.fileThere) {
+            ASSERT_TRUE(WriteRecords(path(), old));
+            ASSERT_EQ(chmod(file.constData(), k.fileWritable ? 0644 : 0444), 0);
+            ASSERT_EQ(stat(file.constData(), &before), 0);
+        }
+        ASSERT_EQ(chmod(folder.constData(), k.folderWritable ? 0755 : 0555), 0);
+        const bool written = WriteRecords(path(), fresh);
+        chmod(folder.constData(), 0755);
+
+        EXPECT_EQ(written, k.outcome != Case::Failed);
+        EXPECT_EQ(ReadAll(path()), written ? RecordsBytes(fresh) : k.fileThere ? RecordsBytes(old) : QByteArray());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  k.fileThere || written ? QStringList{"records"} : QStringList{});
+        if (k.fileThere) {
+            struct stat after {};
+            ASSERT_EQ(stat(file.constData(), &after), 0);
+            EXPECT_EQ(after.st_ino == before.st_ino, k.outcome != Case::Replaced) << "replaced or written in place";
+        }
+        chmod(file.constData(), 0644);
+    }
 }
 
 // Entering a score: the row it takes and the table after.

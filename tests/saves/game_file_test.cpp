@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "as_nobody.h"
 #include "fakes.h"
 #include "file_size_limit.h"
 #include "fields.h"
@@ -302,18 +303,66 @@ TEST_F(GameFileTest, ADirectoryOfThatNameIsAskedAboutAndStaysADirectory) {
     EXPECT_TRUE(QFileInfo(path("x.krb")).isDir());
 }
 
-TEST_F(GameFileTest, AReadOnlyDirectoryKeepsTheOldFileAndSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+// Real permissions, as a player's account meets them: a folder that takes no
+// new file, a game file that may or may not be written.
+struct PermissionCase {
+    const char* what;
+    bool folderWritable;
+    bool fileThere;
+    bool fileWritable;
+    enum { Replaced, InPlace, Failed } outcome;
+};
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.what; }
+
+class SavePermissions : public GameFileTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(SavePermissions, WriteWhereTheSystemLetsAndSaySoWhereNot) {
+    if (krb::test::RanAsNobody()) return;
+    const PermissionCase& c = GetParam();
     const QByteArray old = GameBytes("99", {{1, 1}});
-    writeFile("old.krb", old);
-    useFile("old.krb");
-    prompts.answers = {true};
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray file = QFile::encodeName(path("g.krb"));
+    if (c.fileThere) {
+        writeFile("g.krb", old);
+        ASSERT_EQ(chmod(file.constData(), c.fileWritable ? 0644 : 0444), 0);
+        prompts.answers = {true};
+    }
+    struct stat before {};
+    if (c.fileThere) {
+        ASSERT_EQ(stat(file.constData(), &before), 0);
+    }
+    ASSERT_EQ(chmod(folder.constData(), c.folderWritable ? 0755 : 0555), 0);
+    game.setScore("24");
+    place({{5, krb::kGreen}});
+    useFile("g.krb");
     krb::Save(game, shared, prompts);
-    chmod(QFile::encodeName(dir.path()).constData(), 0755);
-    EXPECT_EQ(readFile("old.krb"), old);
-    EXPECT_EQ(prompts.shown.back(), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical));
+    chmod(folder.constData(), 0755);
+
+    const bool written = c.outcome != PermissionCase::Failed;
+    EXPECT_EQ(prompts.shown.back(), written ? MessageBox(kSaved, kSavedTitle, Icon::Information)
+                                            : MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical));
+    EXPECT_EQ(readFile("g.krb"), written ? krb::SavedGameBytes(game) : c.fileThere ? old : QByteArray());
+    EXPECT_EQ(entries(), c.fileThere || written ? QStringList{"g.krb"} : QStringList{});
+    struct stat after {};
+    if (c.fileThere) {
+        ASSERT_EQ(stat(file.constData(), &after), 0);
+        // A replace puts a new file in the old one's place; a write in place
+        // keeps the file itself.
+        EXPECT_EQ(after.st_ino == before.st_ino, c.outcome != PermissionCase::Replaced);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SavePermissions,
+    ::testing::Values(
+        PermissionCase{"a game in a writable folder is replaced whole", true, true, true, PermissionCase::Replaced},
+        PermissionCase{"a new game in a writable folder", true, false, true, PermissionCase::Replaced},
+        PermissionCase{"a writable game in a read only folder is written in place", false, true, true,
+                       PermissionCase::InPlace},
+        PermissionCase{"a new game in a read only folder cannot be made", false, false, true, PermissionCase::Failed},
+        PermissionCase{"a read only game in a read only folder", false, true, false, PermissionCase::Failed},
+        PermissionCase{"a read only game in a writable folder", true, true, false, PermissionCase::Failed}),
+    [](const auto& info) { return krb::test::CaseName(info.param.what); });
 
 // ---------------------------------------------------------------- LoadS
 
@@ -514,7 +563,7 @@ TEST_P(UnreadableFiles, LeaveAnEmptyBoardTheScoreAndSaySo) {
         ASSERT_EQ(mkfifo(native.constData(), 0644), 0);
         break;
     case Unreadable::NoPermission:
-        if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+        if (krb::test::RanAsNobody()) return;
         writeFile(name, GameBytes("24", kSample));
         ASSERT_EQ(chmod(native.constData(), 0), 0);
         break;
