@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   pulseaudio pulseaudio-utils sox
   fonts-dejavu-core
-  desktop-file-utils appstream lintian dpkg-dev fakeroot strace file
+  desktop-file-utils appstream lintian dpkg-dev fakeroot strace file dbus-daemon
 )
 
 missing=()

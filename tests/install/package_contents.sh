@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Debian package made from the fresh build by CPack:
+#   - it holds exactly the files that `cmake --install` lays out, under /usr,
+#     with the executable in /usr/games, where Debian keeps games;
+#   - its control data: the name, the section, the dependencies found from
+#     the libraries the executable links;
+#   - the copyright file is machine-readable, the changelog and the manual
+#     page are compressed without a time stamp at the strongest level;
+#   - lintian finds no error in it.
+#   package_contents.sh <build dir>
+set -euo pipefail
+
+build=$1
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/krb-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/deb/krombiki_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single krombiki_*.deb: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# --- The same files as an install, under /usr ------------------------------------
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+(cd "$work/prefix" && find . -type f | sed 's|^\./|/usr/|; s|^/usr/bin/krombiki$|/usr/games/krombiki|' | sort) >"$work/installed.txt"
+dpkg-deb -c "$deb" >"$work/contents.txt"
+awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sed 's|^\./|/|' | sort >"$work/packaged.txt"
+if ! diff -u "$work/installed.txt" "$work/packaged.txt"; then
+  fail "the package's files differ from the install's (- installed, + packaged)"
+fi
+echo "files:   the install's $(wc -l <"$work/packaged.txt"), under /usr"
+grep -qx /usr/games/krombiki "$work/packaged.txt" || fail "no /usr/games/krombiki"
+grep -q '^-rwxr-xr-x root/root .* \./usr/games/krombiki$' "$work/contents.txt" ||
+  fail "the executable is not root's with mode 755"
+if awk '$1 !~ /^d/ && $1 != "-rw-r--r--" && $6 != "./usr/games/krombiki"' "$work/contents.txt" | grep .; then
+  fail "data files with another mode than 644"
+fi
+
+# --- Control data ------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = krombiki ] || fail "Package: $(field Package)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Version)" = 1.0-1 ] || fail "Version: $(field Version)"
+depends=$(field Depends)
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+echo "depends: $depends"
+
+# --- Copyright, changelog, manual page -----------------------------------------------
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+doc=$work/root/usr/share/doc/krombiki
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+# A gzip header: bytes 4..7 the time stamp (zero: none), byte 8 the level
+# (2: the strongest).
+for gz in "$doc/changelog.Debian.gz" "$work/root/usr/share/man/man6/krombiki.6.gz"; do
+  header=$(od -An -tx1 -N9 "$gz" | tr -d ' \n')
+  [ "${header:8:8}" = 00000000 ] || fail "$(basename "$gz") carries a time stamp"
+  [ "${header:16:2}" = 02 ] || fail "$(basename "$gz") is not compressed at the strongest level"
+done
+gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -q '^krombiki (1\.0-1) ' ||
+  fail "the changelog does not begin with version 1.0-1"
+
+# --- lintian -----------------------------------------------------------------------------
+# lintian fails on errors (its default --fail-on error) and when it cannot
+# check the package at all; warnings are shown.
+status=0
+lintian "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+if [ "$status" != 0 ] || grep -q '^E: ' "$work/lintian.log"; then
+  fail "lintian reports errors (status $status)"
+fi
+echo "lintian: no error"
