@@ -123,6 +123,31 @@ TEST(WindowIcon, DrawnAtWhateverSizeIsAsked) {
     for (const QSize& size : listed) EXPECT_LE(size.width(), 64) << size.width();
 }
 
+// The build's desktop icons are the window icon, each drawn for its own size:
+// pixel for pixel what the window shows at that size, never a scaled copy.
+TEST(WindowIcon, TheDesktopIconsAreTheWindowIconAtEachSize) {
+    const QIcon icon = WindowIcon();
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString file = QStringLiteral(KRB_ICON_DIR "/%1x%1/apps/" KRB_APP_ID ".png").arg(s);
+        QImage desktop(file);
+        ASSERT_FALSE(desktop.isNull()) << file.toStdString();
+        ASSERT_EQ(desktop.size(), QSize(s, s)) << s;
+        const QImage window = icon.pixmap(QSize(s, s), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        desktop = desktop.convertToFormat(QImage::Format_ARGB32);
+        int differing = 0;
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const QColor a = desktop.pixelColor(x, y), b = window.pixelColor(x, y);
+                // PNG keeps straight alpha; a faint edge may round by one.
+                differing += std::abs(a.alpha() - b.alpha()) > 1 ||
+                             (b.alpha() > 32 && (std::abs(a.red() - b.red()) > 2 ||
+                                                 std::abs(a.green() - b.green()) > 2 ||
+                                                 std::abs(a.blue() - b.blue()) > 2));
+            }
+        EXPECT_EQ(differing, 0) << "at " << s;
+    }
+}
+
 TEST(CellWidget, ShowsItsPictureAtTheTopLeftUnscaledAndClipped) {
     struct Case { QSize size; int code; };
     for (const Case& c : {Case{{30, 31}, 3}, Case{{60, 70}, 5}, Case{{60, 70}, 0}}) {
