@@ -6,12 +6,12 @@
 #     the libraries the executable links;
 #   - the copyright file is machine-readable, the changelog and the manual
 #     page are compressed without a time stamp at the strongest level;
-#   - lintian finds no error in it.
+#   - AppStream's check of the whole tree and lintian find no error in it.
 #   package_contents.sh <build dir>
 set -euo pipefail
 
 build=$1
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -68,8 +68,17 @@ for gz in "$doc/changelog.Debian.gz" "$work/root/usr/share/man/man6/krombiki.6.g
   [ "${header:8:8}" = 00000000 ] || fail "$(basename "$gz") carries a time stamp"
   [ "${header:16:2}" = 02 ] || fail "$(basename "$gz") is not compressed at the strongest level"
 done
-gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -q '^krombiki (1\.0-1) ' ||
+gzip -dc "$doc/changelog.Debian.gz" >"$work/changelog"
+head -n 1 "$work/changelog" | grep -q '^krombiki (1\.0-1) ' ||
   fail "the changelog does not begin with version 1.0-1"
+
+# The desktop entry, the AppStream data and the icons as installed together.
+status=0
+out=$(appstreamcli validate-tree --no-net --no-color "$work/root" 2>&1) || status=$?
+if [ "$status" != 0 ] || grep -Eq '^[EW]: ' <<<"$out"; then
+  echo "$out"
+  fail "appstreamcli validate-tree finds errors or warnings in the package's tree"
+fi
 
 # --- lintian -----------------------------------------------------------------------------
 # lintian fails on errors (its default --fail-on error) and when it cannot
