@@ -69,21 +69,22 @@ listing() {
 listing >"$work/before.txt"
 
 # --- The player: nobody, with a home, a runtime folder and a sound server ----
-# If the account has no group of its own, its primary group serves.
-player=nobody
-player_group=$(id -gn "$player")
-as_player() {
-  if [ "$(id -u)" = 0 ]; then
-    setpriv --reuid="$player" --regid="$player_group" --clear-groups "$@"
-  else
-    "$@"  # not root: the test's own user plays
-  fi
-}
+# As root (as on CI) the player is nobody; otherwise the test's own user plays.
+if [ "$(id -u)" = 0 ]; then
+  player=nobody
+  player_group=$(id -gn "$player")
+  become_player=(setpriv --reuid="$player" --regid="$player_group" --clear-groups)
+else
+  player=$(id -un)
+  player_group=$(id -gn)
+  become_player=()
+fi
+as_player() { "${become_player[@]}" "$@"; }
 home=$work/home
 run=$work/run
 mkdir -p "$home" "$run"
 chmod 700 "$home" "$run"
-[ "$(id -u)" != 0 ] || chown "$player:$player_group" "$home" "$run"
+chown "$player:$player_group" "$home" "$run"
 player_env=(env -i "HOME=$home" "XDG_RUNTIME_DIR=$run" "PATH=/usr/bin:/bin" "LC_ALL=C.UTF-8")
 # The sanitizers' settings of a sanitizer build reach the game; nothing else
 # of the test's environment does. The leak check cannot run under strace's
@@ -112,10 +113,8 @@ start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 # --- First start -----------------------------------------------------------------
 [ ! -e "$home/.local" ] || fail "the home holds .local before the first start"
 strace -f -qq -e trace=openat,open,creat -o "$work/trace.log" \
-  setpriv --reuid="$player" --regid="$player_group" --clear-groups \
-  "${player_env[@]}" "DISPLAY=$DISPLAY" dbus-run-session -- "$exe" >"$work/game.log" 2>&1 &
+  "${become_player[@]}" "${player_env[@]}" "DISPLAY=$DISPLAY" dbus-run-session -- "$exe" >"$work/game.log" 2>&1 &
 traced=$!
-[ "$(id -u)" = 0 ] || fail "run as root: the game is started as $player"
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
 [ -n "$wid" ] || fail "no window named Кромбики"
