@@ -1,56 +1,91 @@
 #include "record_window.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <string>
 
+#include "game_dialog.h"
+#include "look.h"
+#include "twips.h"
 #include "window_geometry.h"
 
 namespace krb {
 
 namespace {
 
-QLabel* RowLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);  // a name is shown as typed, never as markup
-    label->setFont(TableFont());
-    label->setGeometry(place);
-    return label;
+enum Column { kNumberColumn, kNameColumn, kScoreColumn };
+
+// The names of the rows' controls. They live as long as the program: a
+// design table holds only pointers to its names.
+const char* RowName(Column column, int i) {
+    static const auto names = [] {
+        const char* const kinds[] = {"Number", "NameOf", "ScoreOf"};
+        std::array<std::array<std::string, Record::kPlaces>, 3> all;
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < Record::kPlaces; ++k) all[c][k] = kinds[c] + std::to_string(k);
+        return all;
+    }();
+    return names[column][i].c_str();
 }
 
 }  // namespace
 
-Record::Record(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName("Record");
-    setWindowTitle("Таблица рекордов");
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Frame1->setGeometry(TwipsRect(*this, 120, 120, 4212, 2772));
-
-    const RecordRow fresh;
+ui::Design Record::Layout() {
+    ui::Design design = {
+        {"Record", nullptr, {0, 0, 4425, 3450}},
+        {"Frame1", "Record", {120, 120, 4212, 2772}},
+        {"Ok", "Record", {720, 3000, 3012, 372}},
+    };
     for (int i = 0; i < kPlaces; ++i) {
         const int top = 240 * (i + 1);
-        const QString n = QString::number(i);
         // The last place is wider and starts further left, so " 10." lines
         // up with the single digits above it.
-        Number_[i] = i < kPlaces - 1
-                         ? RowLabel(Frame1, "Number" + n, QString::number(i + 1) + ".",
-                                    TwipsRect(*this, 120, top, 252, 252))
-                         : RowLabel(Frame1, "Number" + n, " 10.", TwipsRect(*this, 0, top, 372, 252));
-        NameOf_[i] = RowLabel(Frame1, "NameOf" + n, fresh.name, TwipsRect(*this, 360, top, 2532, 252));
-        ScoreOf_[i] = RowLabel(Frame1, "ScoreOf" + n, fresh.score, TwipsRect(*this, 3000, top, 1092, 252));
+        design.push_back({RowName(kNumberColumn, i), "Frame1", i < kPlaces - 1 ? Rect{120, top, 252, 252}
+                                                                           : Rect{0, top, 372, 252}});
+        design.push_back({RowName(kNameColumn, i), "Frame1", {360, top, 2532, 252}});
+        design.push_back({RowName(kScoreColumn, i), "Frame1", {3000, top, 1092, 252}});
+    }
+    return design;
+}
+
+Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("Record");
+    setWindowTitle("Таблица рекордов");
+    const ui::Design layout = Layout();
+    const double dpi = ui::LogicalDpi(gameWindow);
+
+    Frame1 = new QFrame(this);
+    ui::Place(*Frame1, layout, "Frame1", dpi);
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    auto label = [&](const char* name, const QString& text) {
+        // A name is shown as typed, never as markup; a long one in a smaller
+        // font, but whole.
+        auto* l = new ui::FittingLabel(text, Frame1);
+        l->setFullFont(TableFont());
+        ui::Place(*l, layout, name, dpi);
+        return l;
+    };
+    const RecordRow fresh;
+    for (int i = 0; i < kPlaces; ++i) {
+        Number_[i] = label(RowName(kNumberColumn, i), i < kPlaces - 1 ? QString::number(i + 1) + "." : " 10.");
+        NameOf_[i] = label(RowName(kNameColumn, i), fresh.name);
+        ScoreOf_[i] = label(RowName(kScoreColumn, i), fresh.score);
     }
 
     Ok = new QPushButton("ОК", this);
-    Ok->setObjectName("Ok");
-    Ok->setGeometry(TwipsRect(*this, 720, 3000, 3012, 372));
+    ui::Place(*Ok, layout, "Ok", dpi);
+    Ok->setDefault(true);
+    Ok->setAutoDefault(true);
     connect(Ok, &QPushButton::clicked, this, &Record::okClicked);
 
-    FixCentred(*this, 4425, 3450);
+    setFixedSize(ui::PixelsOf(layout, "Record", dpi).size());
+    ui::MakeDialogOf(*this, gameWindow);
+    ui::RefuseCloseFromOutside(*this);
+    ui::CentreOnScreenByFrame(*this);
+    // The keyboard starts on OK: Enter and Space press it at once.
+    Ok->setFocus();
 }
 
 void Record::load(const QString& recordsPath, const SharedState& shared, const QString& score) {
@@ -70,14 +105,17 @@ void Record::setRows(const RecordTable& table) {
     for (int i = 0; i < kPlaces; ++i) {
         NameOf_[i]->setText(table[i].name);
         ScoreOf_[i]->setText(table[i].score);
+        // What a screen reader says for the row: its place, name and score.
+        const QString place = Number_[i]->text().trimmed();
+        NameOf_[i]->setAccessibleName(place + ' ' + (table[i].name.isEmpty() ? "нет имени" : table[i].name));
+        ScoreOf_[i]->setAccessibleName("Очки: " + table[i].score);
     }
 }
 
-void Record::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous())
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
-}
+QLabel* Record::Number(int i) const { return Number_[i]; }
+QLabel* Record::NameOf(int i) const { return NameOf_[i]; }
+QLabel* Record::ScoreOf(int i) const { return ScoreOf_[i]; }
+
+void Record::reject() { Ok->click(); }
 
 }  // namespace krb

@@ -3,10 +3,11 @@
 // labels, row 0 the best; the window is made afresh at every opening, and
 // its load step reads the file again.
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
+#include "design.h"
 #include "records_file.h"
 #include "shared.h"
 
@@ -14,14 +15,24 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace krb::ui {
+class FittingLabel;
+}
+
 namespace krb {
 
-class Record : public QWidget {
+class Record : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPlaces = 10;
 
-    explicit Record(QWidget* parent = nullptr);
+    // The window belongs to `gameWindow`, which is hidden or disabled while
+    // the table is up.
+    explicit Record(QWidget* gameWindow = nullptr);
+
+    // Where every control lies, in twips: the frame, the 30 labels of the
+    // rows (`Number0`..`Number9`, `NameOf0`.., `ScoreOf0`..) and the button.
+    static ui::Design Layout();
 
     // The load step: the rows read from the records file; at the end of a
     // game (`GameOver`) the score enters the table under `PlayerName`.
@@ -31,24 +42,24 @@ public:
     RecordTable rows() const;
     void setRows(const RecordTable& table);
 
-    QLabel* Number(int i) const { return Number_[i]; }
-    QLabel* NameOf(int i) const { return NameOf_[i]; }
-    QLabel* ScoreOf(int i) const { return ScoreOf_[i]; }
+    QLabel* Number(int i) const;
+    QLabel* NameOf(int i) const;
+    QLabel* ScoreOf(int i) const;
     QPushButton* ok() const { return Ok; }
 
 signals:
+    // Enter, Space and Esc press it too.
     void okClicked();
 
-protected:
-    // No close box: the table closes through its OK, which gives the main
-    // window back; a close from outside is refused.
-    void closeEvent(QCloseEvent* event) override;
+public slots:
+    // Esc closes the table as its OK does: there is nothing to lose.
+    void reject() override;
 
 private:
     QFrame* Frame1;
-    std::array<QLabel*, kPlaces> Number_{};
-    std::array<QLabel*, kPlaces> NameOf_{};
-    std::array<QLabel*, kPlaces> ScoreOf_{};
+    std::array<ui::FittingLabel*, kPlaces> Number_{};
+    std::array<ui::FittingLabel*, kPlaces> NameOf_{};
+    std::array<ui::FittingLabel*, kPlaces> ScoreOf_{};
     QPushButton* Ok;
 };
 

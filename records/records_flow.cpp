@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "game_dialog.h"
+
 namespace krb {
 
 namespace {
@@ -43,7 +45,7 @@ void RecordsFlow::gameOverStart(const std::string& score) {
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
     if (yourName_ || record_) return;
-    yourName_ = new YourName;
+    yourName_ = new YourName(gameWindow_);
     yourName_->load(QString::fromStdString(score));
     connect(yourName_, &YourName::okClicked, this, &RecordsFlow::yourNameOk);
     yourName_->show();
@@ -78,7 +80,7 @@ void RecordsFlow::recordsClicked() {
 }
 
 void RecordsFlow::openRecord() {
-    record_ = new Record;
+    record_ = new Record(gameWindow_);
     connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
     record_->load(RecordsPath(programDir_), shared_, scoreText());
 }
@@ -90,10 +92,7 @@ void RecordsFlow::recordOk() {
         prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
     }
     Unload(record_);
-    if (gameWindow_) {
-        gameWindow_->show();
-        gameWindow_->setEnabled(true);
-    }
+    ui::GiveBackGameWindow(gameWindow_);
     if (shared_.ResumeBlink) {
         shared_.ResumeBlink = false;
         if (game_) game_->resumeBlink();

@@ -2,42 +2,53 @@
 // `YourName`: the small window of the game over that shows the score and
 // asks for the player's name.
 
-#include <QWidget>
+#include <QDialog>
+
+#include "design.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace krb::ui {
+class FittingLabel;
+}
+
 namespace krb {
 
-class YourName : public QWidget {
+class YourName : public QDialog {
     Q_OBJECT
 public:
-    explicit YourName(QWidget* parent = nullptr);
+    // The window belongs to `gameWindow`, which stays disabled behind it.
+    explicit YourName(QWidget* gameWindow = nullptr);
+
+    // Where every control lies, in twips. `Label1` is sized to its text.
+    static ui::Design Layout();
 
     // The load step: the score as the score label holds it now.
     void load(const QString& score);
 
     QLabel* label1() const { return Label1; }
-    QLabel* yourScore() const { return YourScore; }
-    QLabel* label2() const { return Label2; }
+    QLabel* yourScore() const;
+    QLabel* label2() const;
     QLineEdit* text1() const { return Text1; }
     QPushButton* ok() const { return Ok; }
 
 signals:
+    // Enter in the name box presses it too.
     void okClicked();
 
-protected:
-    // The window has no close box; it goes only through its OK, so that the
+public slots:
+    // Esc does nothing: the window goes only through its OK, so that the
     // main window never stays disabled with nothing left to click.
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     QFrame* Frame1;
     QLabel* Label1;
-    QLabel* YourScore;
-    QLabel* Label2;
+    ui::FittingLabel* YourScore;
+    ui::FittingLabel* Label2;
     QLineEdit* Text1;
     QPushButton* Ok;
 };

@@ -1,7 +1,8 @@
 #include "commands.h"
 
 #include <QWidget>
-#include <QWindow>
+
+#include "game_dialog.h"
 
 namespace krb {
 
@@ -29,10 +30,7 @@ Files* SaveLoadCommands::openDialog() {
         files->deleteLater();
     });
     // Kept above the main window and off the task bar, as its dialog.
-    if (gameWindow_ != nullptr && gameWindow_->windowHandle() != nullptr) {
-        files->winId();
-        if (QWindow* own = files->windowHandle()) own->setTransientParent(gameWindow_->windowHandle());
-    }
+    ui::MakeDialogOf(*files, gameWindow_);
     return files;
 }
 

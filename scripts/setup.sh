@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils openbox
+  at-spi2-core python3-pyatspi dbus-x11
   pulseaudio pulseaudio-utils sox
   fonts-dejavu-core
   desktop-file-utils appstream lintian dpkg-dev fakeroot strace file dbus-daemon

@@ -2,12 +2,11 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
+#include "game_dialog.h"
 #include "layout.h"
 #include "twips.h"
 
@@ -52,14 +51,13 @@ QString AboutPr::TitleText() {
 QString AboutPr::CreditText() { return QStringLiteral("Програмист: Команда Кромбиков"); }
 
 AboutPr::AboutPr(QWidget* gameWindow)
-    : QDialog(gameWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::MSWindowsFixedSizeDialogHint),
       gameWindow_(gameWindow),
       dpi_(LogicalDpi(gameWindow)) {
     setObjectName(QStringLiteral("AboutPr"));
     setWindowTitle(QStringLiteral("О программе"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setSizeGripEnabled(false);
 
@@ -91,18 +89,19 @@ AboutPr::AboutPr(QWidget* gameWindow)
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
     setFixedSize(PixelsOf(layout, "AboutPr", dpi_).size());
+    MakeDialogOf(*this, gameWindow);
+    // Shown without being modal: the main window is hidden meanwhile, so
+    // there is nothing to keep the keyboard from.
+    setModal(false);
+    CentreOnScreenByFrame(*this);
+    // Not a child of the main window (that would hide and disable it with
+    // the main window), yet it goes with it.
+    if (gameWindow != nullptr) connect(gameWindow, &QObject::destroyed, this, [this] { delete this; });
 }
 
 void AboutPr::present() {
     if (gameWindow_) gameWindow_->hide();
-    const QScreen* screen = gameWindow_ ? gameWindow_->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
     show();
-    raise();
-    activateWindow();
     cmdOK_->setFocus();
 }
 
@@ -119,11 +118,7 @@ void AboutPr::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void AboutPr::giveBackGameWindow() {
-    if (!gameWindow_) return;
-    gameWindow_->setEnabled(true);
-    gameWindow_->show();
-}
+void AboutPr::giveBackGameWindow() { GiveBackGameWindow(gameWindow_); }
 
 void AboutPr::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -15,6 +15,7 @@
 #include "about_dialog.h"
 #include "blink_timer.h"
 #include "cell_widget.h"
+#include "game_dialog.h"
 #include "layout.h"
 #include "pauser.h"
 #include "pictures.h"
@@ -138,6 +139,8 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     if (!seams.screen && QGuiApplication::primaryScreen() != nullptr)
         area = QGuiApplication::primaryScreen()->availableGeometry();
     move(area.center() - QPoint(client.width() / 2, client.height() / 2));
+    // On a real screen, by the outer frame the window manager puts around it.
+    if (!seams.screen) CentreOnScreenByFrame(*this);
 }
 
 GameWindow::~GameWindow() = default;

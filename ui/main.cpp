@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "game_window.h"
+#include "look.h"
 #include "pictures.h"
 #include "program_dirs.h"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     // desktop file name it ties the window to its desktop entry and icon.
     QApplication::setApplicationName(QStringLiteral(KRB_APP_ID));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
+    // The window class (WM_CLASS) is the program's name and this id, both in
+    // plain letters, which window-manager rules and docks read.
+    krb::ui::ApplyGameLook(app);
     QApplication::setWindowIcon(krb::ui::WindowIcon());
     const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(
         QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

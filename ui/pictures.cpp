@@ -58,8 +58,6 @@ QPixmap Canvas(int width, int height, qreal dpr) {
 
 }  // namespace
 
-QColor GroundColour() { return QColor(212, 208, 200); }
-
 QColor BallColour(int code) {
     switch (code) {
         case 1: return QColor(214, 34, 34);     // red

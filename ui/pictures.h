@@ -9,15 +9,14 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "look.h"  // the ground colour, which the balls, the cells and the windows share
+
 namespace krb::ui {
 
 constexpr int kBallWidth = 34;    // logical pixels
 constexpr int kBallHeight = 35;
 constexpr int kTitleWidth = 158;
 constexpr int kTitleHeight = 110;
-
-// The light grey ground of the balls, which the empty cells share.
-QColor GroundColour();
 
 // The main colour of a ball of colour code 1..5 (red, green, blue, brown,
 // lilac); the ground colour for anything else.

@@ -20,3 +20,25 @@ start_x_server() {
   fi
   export DISPLAY=":$display"
 }
+
+# A real window manager on that display, as on a desktop: frames, stacking
+# and click-to-focus.
+#   start_window_manager LOGFILE
+# sets WM_PID. Returns once openbox manages windows (it owns the screen's
+# window manager selection and names itself on the root window).
+start_window_manager() {
+  local log=$1 i
+  command -v openbox >/dev/null || { echo "openbox is missing" >&2; return 1; }
+  openbox --sm-disable >"$log" 2>&1 &
+  WM_PID=$!
+  for ((i = 0; i < 100; i++)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the window manager did not start:" >&2
+  cat "$log" >&2
+  return 1
+}

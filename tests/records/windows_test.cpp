@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include "record_window.h"
 #include "your_name.h"
@@ -47,7 +53,7 @@ TEST(YourNameWindow, LayoutAndTexts) {
     EXPECT_EQ(w.objectName(), QString("YourName"));
     EXPECT_EQ(w.windowTitle(), QString("Представьтесь"));
     ExpectFixedCentred(w, QSize(384, 133));
-    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "kept out of the task bar";
+    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Dialog) << "a dialog, kept out of the task bar";
 
     ExpectPlaces<QFrame>(w, {{"Frame1", QRect(8, 0, 369, 129)}});
     // Inside the frame.
@@ -109,6 +115,81 @@ TEST(RecordWindow, LayoutAndTexts) {
     table[0] = RecordRow{"<i>Вася</i>", "5"};
     w.setRows(table);
     EXPECT_EQ(w.NameOf(0)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w.rows(), table);
+}
+
+// Both windows belong to the main window: the window system keeps them above
+// it and hands them the keyboard, and they are modal for it, although the
+// main window stays usable by nothing else meanwhile.
+TEST(GameOverWindows, BelongToTheMainWindowAndKeepItsInput) {
+    QWidget game;
+    game.show();
+    YourName name(&game);
+    Record record(&game);
+    for (QWidget* w : {static_cast<QWidget*>(&name), static_cast<QWidget*>(&record)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->parentWidget(), nullptr) << "not a child: disabling the main window leaves it usable";
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->transientParent(), game.windowHandle());
+        EXPECT_EQ(w->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));
+        EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        game.setEnabled(false);
+        EXPECT_TRUE(w->isEnabled());
+        game.setEnabled(true);
+    }
+}
+
+TEST(YourNameWindow, EnterPressesOkAndEscAndOutsideClosesAreRefused) {
+    YourName w;
+    QSignalSpy ok(&w, &YourName::okClicked);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Enter in the empty box presses OK: the flow then asks for a name.
+    QTest::keyClick(w.text1(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+    QTest::keyClicks(w.text1(), "Vasya");
+    QTest::keyClick(w.text1(), Qt::Key_Enter);
+    EXPECT_EQ(ok.count(), 2);
+
+    QTest::keyClick(w.text1(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "Esc does not close the name window";
+    QCloseEvent outside;
+    QCoreApplication::sendEvent(w.windowHandle(), &outside);
+    EXPECT_TRUE(w.isVisible()) << "nor does the window manager's close";
+    EXPECT_EQ(ok.count(), 2);
+}
+
+TEST(RecordWindow, EnterSpaceAndEscPressOk) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        Record w;
+        QSignalSpy ok(&w, &Record::okClicked);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(w.ok()->hasFocus()) << "the keyboard starts on OK, and its focus shows";
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(ok.count(), 1) << key;
+    }
+}
+
+// The boxes are fixed; the fonts give way so a long name and a long score
+// stay whole, while a short one keeps the full size.
+TEST(RecordWindow, WideNamesAndLongScoresShowWhole) {
+    Record w;
+    RecordTable table;
+    table[0] = RecordRow{QString(20, QChar(0x416)), "1234567890123"};  // twenty Ж
+    table[1] = RecordRow{"WWWWWWWWWWWWWWWWWWWW", "9999999999999"};
+    table[2] = RecordRow{"Вася", "12"};
+    w.setRows(table);
+    for (int i = 0; i < 3; ++i) {
+        for (const QLabel* l : {w.NameOf(i), w.ScoreOf(i)}) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width());
+            EXPECT_GE(l->font().pointSizeF(), 5.0);
+        }
+    }
+    EXPECT_DOUBLE_EQ(w.NameOf(2)->font().pointSizeF(), 9.75);
+    EXPECT_DOUBLE_EQ(w.ScoreOf(2)->font().pointSizeF(), 9.75);
     EXPECT_EQ(w.rows(), table);
 }
 

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
+#include "game_dialog.h"
 #include "qt_prompts.h"
 
 namespace krb::ui {
@@ -47,8 +49,8 @@ TEST(QtPrompts, MessageShowsTextTitleAndIcon) {
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
-            ASSERT_NE(ButtonTitled(box, "OK"), nullptr);
-            ButtonTitled(box, "OK")->click();
+            ASSERT_NE(ButtonTitled(box, "ОК"), nullptr);
+            ButtonTitled(box, "ОК")->click();
         });
         QtPrompts prompts;
         prompts.message("Файл сохраненной игры испорчен!", "Ошибка", c.icon);
@@ -62,6 +64,7 @@ TEST(QtPrompts, YesNoAnswers) {
     struct Case { const char* press; bool answer; };
     for (const Case& c : {Case{"Да", true}, Case{"Нет", false}, Case{nullptr, false}}) {
         WhenModal([&](QWidget* box) {
+            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->icon(), QMessageBox::NoIcon) << "a plain question";
             if (c.press == nullptr) {
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
@@ -89,7 +92,12 @@ TEST(QtPrompts, InputGivesTheTypedTextOrNothing) {
             ASSERT_NE(edit, nullptr);
             preset = edit->text();
             edit->insert(QString::fromUtf8(c.typed));  // as typed
-            ButtonTitled(dialog, c.ok ? "OK" : "Отмена")->click();
+            // Of a fixed size, wide enough for its whole title.
+            EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            EXPECT_GT(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) * 5 / 4 + 100);
+            ButtonTitled(dialog, c.ok ? "ОК" : "Отмена")->click();
         });
         QtPrompts prompts;
         EXPECT_EQ(prompts.input("Введите имя файла", "Сохранение"), c.result) << c.typed;
@@ -97,6 +105,34 @@ TEST(QtPrompts, InputGivesTheTypedTextOrNothing) {
         EXPECT_EQ(title, "Сохранение");
         EXPECT_EQ(preset, "") << "no preset text";
     }
+}
+
+// A box over a dialog of the game belongs to that dialog, which belongs to
+// the main window: the box stays above both and keeps the keyboard.
+TEST(QtPrompts, ABoxBelongsToTheWindowInFront) {
+    QWidget game;
+    game.show();
+    QtPrompts prompts(&game);
+    QWindow* owner = nullptr;
+    QString okText;
+    WhenModal([&](QWidget* box) {
+        owner = box->windowHandle()->transientParent();
+        if (auto* b = box->findChild<QPushButton*>()) okText = b->text();
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    prompts.message("Игра удачно сохранена!", "Игра сохранена!", krb::Icon::Information);
+    EXPECT_EQ(owner, game.windowHandle());
+    EXPECT_EQ(okText, "ОК") << "Cyrillic, as every ОК of the game";
+
+    QDialog dialog;
+    MakeDialogOf(dialog, &game);
+    dialog.show();
+    WhenModal([&](QWidget* box) {
+        owner = box->windowHandle()->transientParent();
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    prompts.message("Введите имя!", "Ввод имени", krb::Icon::Warning);
+    EXPECT_EQ(owner, dialog.windowHandle());
 }
 
 }  // namespace

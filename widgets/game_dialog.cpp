@@ -1,0 +1,202 @@
+#include "game_dialog.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QList>
+#include <QMargins>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+namespace krb::ui {
+
+namespace {
+
+// The dialogs of the game in the order they last came up, the latest last.
+QList<QPointer<QWidget>>& Dialogs() {
+    static QList<QPointer<QWidget>> dialogs;
+    return dialogs;
+}
+
+bool BelongsTo(const QWidget* dialog, const QWidget* gameWindow) {
+    if (dialog == nullptr || gameWindow == nullptr) return false;
+    const QWindow* owner = gameWindow->window()->windowHandle();
+    for (const QWindow* w = dialog->windowHandle(); w != nullptr; w = w->transientParent()) {
+        if (w == owner) return true;
+    }
+    return false;
+}
+
+// Keeps the order of the dialogs up to date and gives a dialog the keyboard
+// as it comes up.
+class DialogWatch : public QObject {
+public:
+    explicit DialogWatch(QWidget& window) : QObject(&window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            QList<QPointer<QWidget>>& dialogs = Dialogs();
+            dialogs.removeIf([this](const QPointer<QWidget>& w) { return w.isNull() || w == &window_; });
+            dialogs.append(&window_);
+            window_.raise();
+            window_.activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+// Hands the keyboard on to the main window's topmost dialog whenever the
+// main window itself is activated (a click on a cell or on its title bar)
+// while a dialog is up: typing then reaches the dialog, never the disabled
+// main window.
+class OwnerWatch : public QObject {
+public:
+    explicit OwnerWatch(QWidget& owner) : QObject(&owner), owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &owner_ && event->type() == QEvent::WindowActivate) {
+            QWidget* top = TopWindowOf(&owner_);
+            if (top != &owner_) {
+                top->raise();
+                top->activateWindow();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& owner_;
+};
+
+// Marks a window whose dialogs are watched for.
+constexpr const char* kWatched = "krbDialogOwner";
+
+// The frame around a window as the window manager last drew one: the guess
+// for a window not framed yet. All the game's windows get the same frame.
+QMargins& LastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+class FrameCentring : public QObject {
+public:
+    explicit FrameCentring(QWidget& window) : QObject(&window), window_(window) {
+        // The window manager tells the frame a moment after the window is
+        // on the screen, and no event of the window says when.
+        watch_.setInterval(20);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            const QWindow* handle = window_.windowHandle();
+            const bool framed = handle != nullptr && !handle->frameMargins().isNull();
+            if (framed) place();
+            if (framed || ++waited_ > 100) watch_.stop();
+        });
+    }
+
+    void place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only when the window opens: a window the player has moved stays
+        // where it was put when it comes back.
+        if (watched == &window_ && event->type() == QEvent::Show && !opened_ && !event->spontaneous()) {
+            opened_ = true;
+            place();
+            watch_.start();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QTimer watch_;
+    int waited_ = 0;
+    bool opened_ = false;
+};
+
+void FrameCentring::place() {
+    const QScreen* screen = window_.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QMargins frame;
+    if (const QWindow* handle = window_.windowHandle()) frame = handle->frameMargins();
+    if (frame.isNull())
+        frame = LastFrame();
+    else
+        LastFrame() = frame;
+    QRect outer(QPoint(0, 0), window_.size().grownBy(frame));
+    outer.moveCenter(screen->availableGeometry().center());
+    const QPoint inside = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (window_.geometry().topLeft() != inside) window_.setGeometry(QRect(inside, window_.size()));
+}
+
+class CloseRefusal : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
+    Qt::WindowFlags flags = window.windowFlags() & ~Qt::WindowType_Mask;
+    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    window.setWindowFlags(flags | Qt::Dialog);
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    // Modal for the main window: besides keeping input from it, this tells
+    // the window manager to hand the keyboard to the dialog whenever the
+    // main window is clicked.
+    if (window.windowModality() == Qt::NonModal) window.setWindowModality(Qt::WindowModal);
+    if (gameWindow != nullptr) {
+        QWidget* owner = gameWindow->window();
+        if (!owner->property(kWatched).toBool()) {
+            owner->setProperty(kWatched, true);
+            owner->installEventFilter(new OwnerWatch(*owner));
+        }
+        owner->winId();
+        window.winId();
+        if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
+    }
+    window.installEventFilter(new DialogWatch(window));
+}
+
+QWidget* TopWindowOf(QWidget* gameWindow) {
+    const QList<QPointer<QWidget>>& dialogs = Dialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        QWidget* w = it->data();
+        if (w != nullptr && w->isVisible() && BelongsTo(w, gameWindow)) return w;
+    }
+    return gameWindow;
+}
+
+void CentreOnScreenByFrame(QWidget& window) {
+    auto* centring = new FrameCentring(window);
+    centring->place();  // where the window will open, should anyone ask before
+    window.installEventFilter(centring);
+}
+
+void RefuseCloseFromOutside(QWidget& window) { window.installEventFilter(new CloseRefusal(&window)); }
+
+void GiveBackGameWindow(QWidget* gameWindow) {
+    if (gameWindow == nullptr) return;
+    gameWindow->setEnabled(true);
+    gameWindow->show();
+    gameWindow->raise();
+    gameWindow->activateWindow();
+}
+
+}  // namespace krb::ui

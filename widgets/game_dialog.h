@@ -1,0 +1,41 @@
+#pragma once
+// What makes a window a dialog of the game: it belongs to the main window
+// (the window system keeps it above the main window, minimises it with it and
+// gives it the keyboard when the main window is clicked), it is centred on the
+// screen by its outer frame, it may refuse a close from outside, and when it
+// goes it gives the main window back in front.
+
+#include <QPointer>
+#include <QWidget>
+
+namespace krb::ui {
+
+// Makes `window`, a window with no parent widget, a dialog of `gameWindow`:
+// a dialog-type window whose owner is the main window, modal for it, off the
+// task bar, that does not keep the program running by itself. A parent
+// widget is not used on purpose: disabling the main window would disable its
+// children too, and the game disables the main window while its dialogs are
+// up. The main window may be hidden; the dialog still belongs to it.
+void MakeDialogOf(QWidget& window, QWidget* gameWindow);
+
+// The topmost dialog of the game that is on the screen, or `gameWindow` when
+// none is up: the owner a new message box belongs to, so that a box over a
+// dialog stays above that dialog.
+QWidget* TopWindowOf(QWidget* gameWindow);
+
+// Centres `window` on its screen by its outer frame: the title bar and the
+// borders that the window manager adds count. The frame is known only once
+// the window manager has framed the window, so the window is placed by the
+// best guess when it shows (the frame of a window framed before) and placed
+// again as soon as its own frame is known.
+void CentreOnScreenByFrame(QWidget& window);
+
+// Refuses a close that comes from outside the program (the window manager's
+// close, Alt+F4): the window goes only through its own buttons.
+void RefuseCloseFromOutside(QWidget& window);
+
+// The main window back from a dialog: enabled, shown and in front, with the
+// keyboard.
+void GiveBackGameWindow(QWidget* gameWindow);
+
+}  // namespace krb::ui

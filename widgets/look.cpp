@@ -1,0 +1,91 @@
+#include "look.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+namespace krb::ui {
+
+QColor GroundColour() { return QColor(212, 208, 200); }
+
+QPalette GamePalette(const QPalette& base) {
+    QPalette palette = base;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Window, GroundColour());
+    return palette;
+}
+
+namespace {
+
+// Draws a dark dotted frame inside a button that has the keyboard, over the
+// style's own faint hint, so the focus is seen on every button of the game.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+        painter->save();
+        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        // A line of whole device pixels: crisp at any scale.
+        QPen pen(QColor(20, 20, 20), std::max(1.0, std::floor(dpr)));
+        pen.setCosmetic(true);
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const QRectF inside = QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5);
+        painter->drawRect(inside);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+void ApplyGameLook(QApplication& app) {
+    QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setPalette(GamePalette(QApplication::style()->standardPalette()));
+    (void)app;
+}
+
+QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest) {
+    for (qreal size = base.pointSizeF(); size > smallest; size -= 0.25) {
+        base.setPointSizeF(size);
+        if (QFontMetrics(base).horizontalAdvance(text) <= width) return base;
+    }
+    base.setPointSizeF(smallest);
+    return base;
+}
+
+FittingLabel::FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), full_(font()) {
+    setTextFormat(Qt::PlainText);
+}
+
+void FittingLabel::setFullFont(const QFont& font) {
+    full_ = font;
+    fit();
+}
+
+void FittingLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    fit();
+}
+
+void FittingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void FittingLabel::fit() {
+    // The label's own margins and indent take from the room.
+    const int room = contentsRect().width() - 2 * std::max(0, indent()) - 1;
+    setFont(FontFittingWidth(full_, text(), room));
+}
+
+}  // namespace krb::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The look every window of the game shares: the ground colour, a focus frame
+// that shows on every button, and fonts that shrink to keep a text whole in
+// the box the design gives it.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+namespace krb::ui {
+
+// The light grey ground of the windows, of the empty cells and of the balls'
+// pictures.
+QColor GroundColour();
+
+// The application's palette with the game's ground: the main window, its
+// dialogs and the message boxes all stand on one colour.
+QPalette GamePalette(const QPalette& base);
+
+// The game's look for the whole program: the ground colour, and buttons that
+// show clearly which one has the keyboard.
+void ApplyGameLook(QApplication& app);
+
+// The largest font, no larger than `base` and no smaller than `smallest`
+// points, in which `text` on one line is no wider than `width` pixels.
+QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);
+
+// A label whose font shrinks, below the size it is given, as far as its text
+// needs to stay whole within its width; a short text keeps the full size.
+class FittingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FittingLabel(const QString& text, QWidget* parent = nullptr);
+
+    // The size the font has when the text fits.
+    void setFullFont(const QFont& font);
+    void setText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    QFont full_;
+};
+
+}  // namespace krb::ui
