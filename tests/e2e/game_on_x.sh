@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A game as a player plays it, in a real X server of 1024 x 768 with real
-# mouse clicks and key presses (xdotool), checked by screenshots:
+# A game as a player plays it, in a real X server of 1024 x 768 with a real
+# window manager (openbox), real mouse clicks and key presses (xdotool),
+# checked by screenshots:
 #   - the start board shows balls; a click on one makes it blink;
 #   - a click on a far free cell: the ball leaves its cell and arrives, and
 #     three new balls come;
@@ -17,7 +18,7 @@ set -euo pipefail
 exe=$1
 reader=$2
 out=$3
-for tool in Xvfb xdotool import; do
+for tool in Xvfb openbox xdotool xwininfo xprop import; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +30,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-game.XXXXXX")
 game_pid=""
 cleanup() {
   [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
   [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -58,15 +60,16 @@ export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
+start_window_manager "$work/openbox.log" || fail "no window manager"
 
 "$dir/krombiki" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
 [ -n "$wid" ] || fail "no window named Кромбики"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-wx=$X wy=$Y
-[ "$WIDTH" = 754 ] && [ "$HEIGHT" = 520 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 754x520"
+settled_inside_of "$wid"
+wx=$IX wy=$IY
+[ "$IW" = 754 ] && [ "$IH" = 520 ] || fail "the window is ${IW}x${IH}, not 754x520"
 echo "main window at $wx,$wy"
 
 shot() { import -window root "$out/$1.png"; }

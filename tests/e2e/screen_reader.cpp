@@ -9,6 +9,8 @@
 //   krb_e2e_screen point NAME SW SH          where to click NAME (a cell number,
 //                                            NewGame, Saving, Loading or ExitPr) in
 //                                            the main window on an SW x SH screen
+//   krb_e2e_screen window-size SW SH         the main window's inside on an SW x SH
+//                                            screen, "W H"
 //   krb_e2e_screen files-point NAME          where to click in the files dialog
 //                                            (File1 for its first row, Command1)
 //   krb_e2e_screen plan CODES                a ball, the free cell farthest from it
@@ -314,6 +316,16 @@ int BoardDiff(const QImage& a, const QImage& b, QPoint window) {
     return 0;
 }
 
+// The main window's inside on a screen of SW x SH pixels: the fitted design
+// size, or more where the fitted panel reaches further.
+int WindowSize(int sw, int sh) {
+    const Screen s = ScreenOf(sw, sh);
+    const QRect game = Pixels(Fitted({0, 0, 7065, 4875}, s));
+    const QRect panel = Pixels(Fitted(kFrame1, s));
+    std::printf("%d %d\n", std::max(game.width(), panel.right() + 1), std::max(game.height(), panel.bottom() + 1));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +343,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "point" && argc == 5) return Point(argv[2], arg(3), arg(4));
+    if (command == "window-size" && argc == 4) return WindowSize(arg(2), arg(3));
     if (command == "files-point" && argc == 3) return FilesPoint(argv[2]);
     if (command == "plan" && argc == 3) return Plan(argv[2]);
     if (command == "check-move" && argc == 6) return CheckMove(argv[2], argv[3], arg(4), arg(5));

@@ -42,3 +42,36 @@ start_window_manager() {
   cat "$log" >&2
   return 1
 }
+
+# Where a window's inside lies on the screen, frame left out:
+#   inside_of WINDOW
+# sets IX, IY (its top left), IW and IH (its size). Under a reparenting window
+# manager only xwininfo tells the true top left; xdotool counts the frame twice.
+inside_of() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  IX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  IY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  IW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  IH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The frame the window manager put around a window: sets FL, FR, FT, FB
+# (left, right, top, bottom), all 0 when it has none.
+frame_of() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r FL FR FT FB <<<"${extents:-0,0,0,0}"
+}
+
+# inside_of, once the window has stopped moving: a window placed by its
+# frame moves once more when the window manager has framed it.
+settled_inside_of() {
+  local i last=""
+  for ((i = 0; i < 30; i++)); do
+    inside_of "$1" || return 1
+    [ "$last" = "$IX,$IY,$IW,$IH" ] && return 0
+    last="$IX,$IY,$IW,$IH"
+    sleep 0.15
+  done
+}

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# The game's dialogs as a player meets them on a desktop: a real X server of
+# 1024 x 768 with a real window manager (openbox), real clicks and keys
+# (xdotool). A saved game with 97 balls is loaded through the files dialog and
+# one move fills the board:
+#   - "Представьтесь" belongs to the main window (transient for it) and is
+#     centred by its frame; a click on a cell and on the title bar of the
+#     disabled main window leaves it above and with the keyboard: the name
+#     typed afterwards reaches it;
+#   - Enter with an empty name warns "Введите имя!" in a box above it; Enter
+#     closes the box and the name window has the keyboard again;
+#   - Enter presses ОК: the records table comes up, stays above the main
+#     window and keeps the keyboard through a click on a cell; Enter closes
+#     it, the main window has the keyboard back and the records file holds
+#     the name and the score;
+#   - "Сохранить игру": the input box is centred, of a fixed size and wide
+#     enough for its caption; Esc closes it and the main window has the
+#     keyboard back;
+#   - "Таблица рекордов" hides the main window; the table is still the main
+#     window's dialog; Space closes it and the main window comes back in
+#     front with the keyboard.
+#   dialogs_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
+set -euo pipefail
+
+exe=$1
+reader=$2
+out=$3
+for tool in Xvfb openbox xdotool xwininfo xprop import; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_server.sh"
+
+mkdir -p "$out"
+rm -f "$out"/dialog-*.png
+work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-dialogs.XXXXXX")
+game_pid=""
+cleanup() {
+  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
+  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  shot failed
+  echo "screenshots: $out"
+  exit 1
+}
+shot() { import -window root "$out/dialog-$1.png" 2>/dev/null || true; }
+
+dir=$work/game
+mkdir -p "$dir" "$work/home" "$work/run"
+chmod 700 "$work/run"
+cp "$exe" "$dir/krombiki"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+export PULSE_SERVER=unix:$work/no-sound-server
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+
+# 97 balls in a pattern with no two neighbours of one colour, so no run can
+# form; free: column 10 rows 9 and 10, and column 9 row 10. Moving the ball
+# of column 9 row 9 (cell 89) to cell 100 leaves three free cells, and the
+# three new balls fill the board.
+{
+  printf '40\r\n'
+  for ((c = 1; c <= 10; c++)); do
+    for ((r = 1; r <= 10; r++)); do
+      if { [ $c = 10 ] && [ $r -ge 9 ]; } || { [ $c = 9 ] && [ $r = 10 ]; }; then
+        printf ' 0 \r\n'
+      else
+        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
+      fi
+    done
+  done
+} >"$dir/full.krb"
+
+start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
+start_window_manager "$work/openbox.log" || fail "no window manager"
+"$dir/krombiki" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+find_window() {  # caption
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true
+}
+wait_gone() {  # window id
+  local i
+  for ((i = 0; i < 50; i++)); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+active() { xdotool getactivewindow 2>/dev/null || echo none; }
+# Waits until the window manager's active window is $1.
+expect_active() {  # window what
+  local i
+  for ((i = 0; i < 30; i++)); do
+    [ "$(active)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 (the active window is $(active), $(xdotool getwindowname "$(active)" 2>/dev/null || true))"
+}
+hex() { printf '0x%x' "$1"; }
+expect_transient() {  # window owner what
+  local owner
+  owner=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [ "$owner" = "$(hex "$2")" ] || fail "$3 is not transient for the main window (WM_TRANSIENT_FOR ${owner:-none})"
+}
+# The window stands above the main window in the window manager's stacking.
+expect_above() {  # window what
+  local stack
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local pos_main=-1 pos_dialog=-1 i=0
+  for w in $stack; do
+    [ "$w" = "$(hex "$wid")" ] && pos_main=$i
+    [ "$w" = "$(hex "$1")" ] && pos_dialog=$i
+    i=$((i + 1))
+  done
+  [ $pos_dialog -gt $pos_main ] || fail "$2 is not above the main window (stacking: $stack)"
+}
+expect_centred() {  # window what
+  settled_inside_of "$1"
+  frame_of "$1"
+  local cx=$((2 * (IX - FL) + IW + FL + FR)) cy=$((2 * (IY - FT) + IH + FT + FB))
+  [ "$FT" -gt 0 ] || fail "$2 has no frame"
+  if [ $((cx - 1024)) -lt -1 ] || [ $((cx - 1024)) -gt 1 ] || [ $((cy - 768)) -lt -1 ] || [ $((cy - 768)) -gt 1 ]; then
+    fail "$2 is centred by its frame at ($((cx / 2)),$((cy / 2))), not at (512,384)"
+  fi
+}
+click_main() {  # a cell number or a button's name
+  local p
+  p=$("$reader" point "$1" 1024 768 2>/dev/null)
+  xdotool mousemove --window "$wid" $p click 1
+}
+click_title() {  # window: its frame's title bar
+  settled_inside_of "$1"
+  frame_of "$1"
+  xdotool mousemove $((IX + IW / 3)) $((IY - FT / 2)) click 1
+}
+
+wid=$(find_window '^Кромбики$')
+[ -n "$wid" ] || fail "no window named Кромбики"
+settled_inside_of "$wid"
+expect_active "$wid" "the main window does not have the keyboard at the start"
+
+# --- Load the full board and fill it -----------------------------------------
+click_main Loading
+files=$(find_window '^Загрузить игру$')
+[ -n "$files" ] || fail "no files dialog"
+expect_transient "$files" "$wid" "the files dialog"
+sleep 0.3
+xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
+sleep 0.2
+xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
+wait_gone "$files" || fail "the files dialog stayed open"
+expect_active "$wid" "the main window does not have the keyboard back after the files dialog"
+sleep 0.3
+click_main 89
+sleep 0.3
+click_main 100
+
+# --- The name window ----------------------------------------------------------
+name=$(find_window '^Представьтесь$')
+[ -n "$name" ] || fail "no name window at the end of the game"
+echo "name window $name"
+expect_transient "$name" "$wid" "the name window"
+expect_centred "$name" "the name window"
+expect_active "$name" "the name window does not have the keyboard"
+click_main 1
+sleep 0.3
+expect_above "$name" "after a click on a cell, the name window"
+expect_active "$name" "after a click on a cell of the main window, the name window lost the keyboard"
+click_title "$wid"
+sleep 0.3
+expect_above "$name" "after a click on the main window's title bar, the name window"
+expect_active "$name" "after a click on the main window's title bar, the name window lost the keyboard"
+shot name
+
+# Enter with nothing typed: the warning, above the name window.
+xdotool key Return
+warning=$(find_window '^Ввод имени$')
+[ -n "$warning" ] || fail "Enter with an empty name did not warn"
+expect_transient "$warning" "$name" "the warning"  # it belongs to the name window, which belongs to the main one
+expect_active "$warning" "the warning does not have the keyboard"
+click_main 1
+sleep 0.3
+expect_active "$warning" "after a click on a cell, the warning lost the keyboard"
+shot warning
+xdotool key Return
+wait_gone "$warning" || fail "Enter did not close the warning"
+expect_active "$name" "the name window does not have the keyboard back after the warning"
+
+xdotool type --delay 30 "Vasya"
+xdotool key Return
+record=$(find_window '^Таблица рекордов$')
+[ -n "$record" ] || fail "Enter with a name did not open the records table"
+wait_gone "$name" || fail "the name window stayed open"
+expect_transient "$record" "$wid" "the records table"
+expect_centred "$record" "the records table"
+expect_active "$record" "the records table does not have the keyboard"
+click_main 1
+sleep 0.3
+expect_above "$record" "after a click on a cell, the records table"
+expect_active "$record" "after a click on a cell of the main window, the records table lost the keyboard"
+shot record
+xdotool key Return
+wait_gone "$record" || fail "Enter did not close the records table"
+expect_active "$wid" "the main window does not have the keyboard back after the table"
+printf 'Vasya\r\n40\r\n' >"$work/expected-head"
+head -c 11 "$dir/records" | cmp -s - "$work/expected-head" || fail "the records file does not begin with Vasya and 40: $(od -c "$dir/records" | head -2)"
+echo "records: Vasya 40"
+
+# --- The input box of the save -------------------------------------------------
+click_main Saving
+box=$(find_window '^Сохранение игры$')
+[ -n "$box" ] || fail "no input box"
+expect_transient "$box" "$wid" "the input box"
+expect_centred "$box" "the input box"
+expect_active "$box" "the input box does not have the keyboard"
+hints=$(xprop -id "$box" WM_NORMAL_HINTS)
+min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
+[ -n "$min" ] && [ "$min" = "$max" ] || fail "the input box can be resized (minimum $min, maximum $max)"
+settled_inside_of "$box"
+# The caption in the title bar's font, beside openbox's icon and three
+# buttons: about 120 pixels for the text and 70 for the rest.
+[ "$IW" -ge 260 ] || fail "the input box is $IW pixels wide: too narrow for its caption"
+shot input
+xdotool key Escape
+wait_gone "$box" || fail "Esc did not close the input box"
+expect_active "$wid" "the main window does not have the keyboard back after the input box"
+
+# --- The records table to look -------------------------------------------------
+click_main Records
+record=$(find_window '^Таблица рекордов$')
+[ -n "$record" ] || fail "no records table from its button"
+expect_transient "$record" "$wid" "the records table opened to look"
+expect_active "$record" "the records table opened to look does not have the keyboard"
+xdotool key space
+wait_gone "$record" || fail "Space did not close the records table"
+expect_active "$wid" "the main window did not come back in front after the table"
+shot back
+echo "the dialogs stay with the game"
