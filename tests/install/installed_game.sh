@@ -3,8 +3,8 @@
 #   - `cmake --install` of the fresh build into a prefix of its own;
 #   - the installed executable started as the unprivileged user nobody, with
 #     a bare environment and a home of its own, in a virtual X server, with a
-#     sound server of that user (a null output) and a session bus that ends
-#     with the game, as a desktop session has them;
+#     session bus and a sound server (a null output) of that user, as a
+#     desktop session has them;
 #   - the first start makes the player's data folder;
 #   - the sounds are opened from the prefix's share/krombiki (seen by strace);
 #   - "Сохранить игру" saves into the data folder;
@@ -20,7 +20,7 @@ set -euo pipefail
 build=$1
 reader=$2
 out=$3
-for tool in cmake Xvfb xdotool import strace setpriv pulseaudio pactl dbus-run-session sha256sum; do
+for tool in cmake Xvfb xdotool import strace setpriv pulseaudio pactl dbus-daemon sha256sum; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,9 +37,14 @@ mkdir -m 700 "$work/tools-run"
 export XDG_RUNTIME_DIR=$work/tools-run
 game_pid=""
 pulse_pid=""
+bus_pid=""
 cleanup() {
   [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-  [ -z "$pulse_pid" ] || kill "$pulse_pid" 2>/dev/null || true
+  # The player's servers are children of this script, so it reaps them too.
+  for pid in $pulse_pid $bus_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
   # The player's files belong to nobody; root may remove them all the same.
   rm -rf "$work"
@@ -96,7 +101,22 @@ done
 player_env+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 data=$home/.local/share/ru.krombiki.krombiki
 
-as_player "${player_env[@]}" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+# The servers are started as plain commands, so that $! is the server itself,
+# which the clean-up ends. First the session bus, which the sound server and
+# the game both find through the address.
+bus=unix:path=$run/bus
+"${become_player[@]}" "${player_env[@]}" dbus-daemon --session --nofork --nopidfile --address="$bus" \
+  >"$work/bus.log" 2>&1 &
+bus_pid=$!
+player_env+=("DBUS_SESSION_BUS_ADDRESS=$bus")
+for _ in $(seq 100); do
+  [ -S "$run/bus" ] && break
+  kill -0 "$bus_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -S "$run/bus" ] || { cat "$work/bus.log"; fail "the player's session bus did not start"; }
+
+"${become_player[@]}" "${player_env[@]}" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
   --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
   --log-target=stderr >"$work/pulse.log" 2>&1 &
 pulse_pid=$!
@@ -113,7 +133,7 @@ start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 # --- First start -----------------------------------------------------------------
 [ ! -e "$home/.local" ] || fail "the home holds .local before the first start"
 strace -f -qq -e trace=openat,open,creat -o "$work/trace.log" \
-  "${become_player[@]}" "${player_env[@]}" "DISPLAY=$DISPLAY" dbus-run-session -- "$exe" >"$work/game.log" 2>&1 &
+  "${become_player[@]}" "${player_env[@]}" "DISPLAY=$DISPLAY" "$exe" >"$work/game.log" 2>&1 &
 traced=$!
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
