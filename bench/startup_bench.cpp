@@ -3,7 +3,9 @@
 // each probe, interleaved so that both meet the same machine. Needs a
 // display (run it under Xvfb; bench/run_all.sh does).
 //
-//   krb_startup_bench [N]        N runs of each probe, 21 by default
+//   krb_startup_bench [N [PROBE...]]   N runs of each probe, 21 by default;
+//                                      the game's probe unless others are named
+//                                      (programs beside this one)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,38 +98,47 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = OwnDirectory();
-    const std::string game = dir + "/krb_startup_game_probe";
-    const std::string label = dir + "/krb_startup_label_probe";
+    std::vector<std::string> names;
+    for (int i = 2; i < argc; ++i) names.emplace_back(argv[i]);
+    if (names.empty()) names.emplace_back("krb_startup_game_probe");
+    names.insert(names.begin(), "krb_startup_label_probe");
 
-    // One run of each first, to warm the caches both will find warm.
+    // One run of each first, to warm the caches all will find warm.
     Figures f;
-    if (!RunProbe(label, f) || !RunProbe(game, f)) {
-        std::fprintf(stderr, "a probe did not report its first frame\n");
-        return 1;
+    for (const std::string& name : names) {
+        if (!RunProbe(dir + "/" + name, f)) {
+            std::fprintf(stderr, "%s did not report its first frame\n", name.c_str());
+            return 1;
+        }
     }
-    Series g, l;
+    // Interleaved, each round in another order, so all meet the same machine.
+    std::vector<Series> series(names.size());
     for (int i = 0; i < runs; ++i) {
-        const bool gameFirst = i % 2 == 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool isGame = (k == 0) == gameFirst;
-            if (!RunProbe(isGame ? game : label, f)) {
-                std::fprintf(stderr, "a probe did not report its first frame\n");
+        for (size_t k = 0; k < names.size(); ++k) {
+            const size_t at = (k + static_cast<size_t>(i)) % names.size();
+            if (!RunProbe(dir + "/" + names[at], f)) {
+                std::fprintf(stderr, "%s did not report its first frame\n", names[at].c_str());
                 return 1;
             }
-            (isGame ? g : l).add(f);
+            series[at].add(f);
         }
     }
 
-    const double lm = Median(l.mainMs), gm = Median(g.mainMs);
-    const double ls = Median(l.spawnMs), gs = Median(g.spawnMs);
-    const double lr = Median(l.maxrssKb) / 1024, gr = Median(g.maxrssKb) / 1024;
-    auto verdict = [](double ratio) { return ratio <= 1.3 ? "meets <= 1.3" : "MISSES <= 1.3"; };
-    std::printf("Start-up to the first painted frame, medians of %d runs each\n", runs);
-    std::printf("%-22s %14s %14s %14s\n", "", "from main()", "from spawn", "peak memory");
-    std::printf("%-22s %11.1f ms %11.1f ms %10.1f MiB\n", "bare label window", lm, ls, lr);
-    std::printf("%-22s %11.1f ms %11.1f ms %10.1f MiB\n", "the game", gm, gs, gr);
-    std::printf("%-22s %14.2f %14.2f %14.2f\n", "ratio game / label", gm / lm, gs / ls, gr / lr);
-    std::printf("time from main(): %s; from spawn: %s; peak memory: %s\n", verdict(gm / lm), verdict(gs / ls),
-                verdict(gr / lr));
+    constexpr double kTarget = 1.15;
+    const double lm = Median(series[0].mainMs), ls = Median(series[0].spawnMs);
+    const double lr = Median(series[0].maxrssKb) / 1024;
+    std::printf("Start-up to the first painted frame, medians of %d runs each (target <= %.2f x the bare window)\n",
+                runs, kTarget);
+    std::printf("%-34s %12s %12s %12s   %s\n", "", "from main()", "from spawn", "peak memory", "ratios to the bare window");
+    for (size_t k = 0; k < names.size(); ++k) {
+        const double m = Median(series[k].mainMs), s = Median(series[k].spawnMs);
+        const double r = Median(series[k].maxrssKb) / 1024;
+        std::printf("%-34s %9.1f ms %9.1f ms %8.1f MiB", names[k].c_str(), m, s, r);
+        if (k > 0) {
+            const bool meets = m / lm <= kTarget && s / ls <= kTarget && r / lr <= kTarget;
+            std::printf("   %.2f %.2f %.2f %s", m / lm, s / ls, r / lr, meets ? "meets" : "MISSES");
+        }
+        std::printf("\n");
+    }
     return 0;
 }
