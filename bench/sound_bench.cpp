@@ -15,8 +15,8 @@
 //                                          be run with no sound server
 //   krb_sound_bench list                   the back ends
 //
-// BACKEND: qsoundeffect, qtsink (Qt's audio sink fed by a mixer of our own),
-// canberra (libcanberra's pulse driver, the server's sample cache), pulse
+// BACKEND: qsoundeffect (Qt Multimedia's sound effect), canberra (the game's
+// own player: libcanberra's pulse driver and the server's sample cache), pulse
 // (plain libpulse: samples uploaded once, played by the server).
 //
 // How a cue's start is timed against its frame: the recording is of the null
@@ -42,7 +42,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
-#include <canberra.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +57,6 @@
 #include <vector>
 
 #include "sound.h"
-#include "backend_canberra.h"
 #include "backend_pulse.h"
 #include "backend_qsoundeffect.h"
 
@@ -74,8 +72,7 @@ constexpr int kRate = 44100;
 
 std::unique_ptr<krb::ui::SoundPlayer> MakePlayer(const std::string& name) {
     if (name == "qsoundeffect") return std::make_unique<krb::bench::EffectPlayer>();
-    if (name == "qtsink") return std::make_unique<krb::ui::QtSoundPlayer>();
-    if (name == "canberra") return std::make_unique<krb::bench::CanberraPlayer>();
+    if (name == "canberra") return std::make_unique<krb::ui::CanberraPlayer>();
     if (name == "pulse") return std::make_unique<krb::bench::PulsePlayer>();
     return nullptr;
 }
@@ -492,14 +489,11 @@ int Exit(const std::string& backend, const QString& dir) {
 int Fails(const std::string& backend, const QString& dir) {
     std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
-    int late = 0;
-    player->onLateFailure = [&] { ++late; };
     const long long before = MonotonicNs();
     const bool ok = player->play(dir + "/s2.wav");
     const double ms = (MonotonicNs() - before) / 1e6;
-    RunUntil(MonotonicNs() + 1'000'000'000);
-    std::printf("%-13s with no sound server the first play %s (%.1f ms)%s\n", backend.c_str(),
-                ok ? "reports success" : "fails", ms, late ? ", then a late failure" : "");
+    std::printf("%-13s with no sound server the first play %s (%.1f ms)\n", backend.c_str(),
+                ok ? "reports success" : "fails", ms);
     return 0;
 }
 
@@ -509,7 +503,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "list") {
-        std::printf("qsoundeffect qtsink canberra pulse\n");
+        std::printf("qsoundeffect canberra pulse\n");
         return 0;
     }
     if (mode == "play" && argc == 4) return Play(argv[2], QString::fromLocal8Bit(argv[3]));

@@ -5,7 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
+  qt6-base-dev libgl-dev
+  # The sounds: libcanberra and its driver for the desktop's sound server.
+  libcanberra-dev libcanberra-pulse
+  # The sound benchmark's other back ends: Qt Multimedia, plain libpulse.
+  qt6-multimedia-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox

@@ -81,7 +81,7 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     pauser_ = std::make_unique<ShowThenPause>(*seams.pauser, [this] { showChanges(); });
     if (seams.sound == nullptr) {
         if (seams.player == nullptr) {
-            ownPlayer_ = std::make_unique<QtSoundPlayer>();
+            ownPlayer_ = std::make_unique<CanberraPlayer>();
             seams.player = ownPlayer_.get();
         }
         SoundSwitch& toggle = *this;

@@ -1,26 +1,29 @@
-// Plays the game's cues the way a game plays them, through the game's own
-// rules, pauses and sound code, for the test that listens to a real sound
-// output; and measures such a recording.
+// Plays the game's cues the way the game's window plays them, through the
+// game's own cue logic and player: from one precise timer on the event loop,
+// each cue the moment its frame is due, every deadline counted from the start
+// of the turn (a frame lasts 50 ms). For the test that listens to a real
+// sound output; and it measures such a recording.
 //
-//   krb_e2e_cue DIR walk N      a ball travels N steps (N <= 9): a 50 ms pause
-//                               blocks the thread before each step, the step cue
-//                               follows each step
-//   krb_e2e_cue DIR blink N     a selected ball blinks until it has shown
-//                               itself again N times, with the cue each time
-//   krb_e2e_cue DIR removal     a run of five vanishes ball by ball, then the
-//                               removal cue
+//   krb_e2e_cue DIR walk N      a ball travels N steps: the step cue with the
+//                               frame of each step, 50, 100, ... ms in
+//   krb_e2e_cue DIR blink N     a blinking ball shows itself again N times,
+//                               every 400 ms, with the cue each time
+//   krb_e2e_cue DIR removal     a run of five vanishes, a ball a frame, and
+//                               the removal cue comes with the last frame
 //   krb_e2e_cue measure RAW     of 16-bit mono 44.1 kHz samples: the peak, the
 //                               energy and the number of separate sounds
 //
-// DIR holds the cue files, as the program's directory does. After the cues
-// the program lets the event loop run until the sounds are over. It prints
-// the number of cues the rules asked for; exit status 0 when "Звуки" is still
-// on at the end, 3 when a play failed and switched it off, 2 on bad use.
+// DIR holds the cue files, as the game's sound directory does. After the cues
+// the program waits until the sounds are over. It prints how many plays the
+// cues asked for and how long the longest held the event loop; exit status 0
+// when "Звуки" is still on at the end, 3 when a play failed and switched it
+// off, 2 on bad use.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +31,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game.h"
-#include "pauser.h"
-#include "random.h"
+#include "seams.h"
 #include "sound.h"
 
 namespace {
@@ -44,42 +45,23 @@ private:
     bool on_ = true;
 };
 
-// Counts the cues the rules ask for and passes them on.
-class CountedCues : public krb::SoundCues {
+// Counts the plays the cue logic asks for, and how long each holds the loop.
+class CountedPlayer : public krb::ui::SoundPlayer {
 public:
-    explicit CountedCues(krb::SoundCues& inner) : inner_(inner) {}
-    void cue(krb::Cue cue) override {
-        ++count;
-        inner_.cue(cue);
+    bool play(const QString& path) override {
+        QElapsedTimer held;
+        held.start();
+        const bool ok = real_.play(path);
+        longestNs = std::max(longestNs, held.nsecsElapsed());
+        ++plays;
+        return ok;
     }
-    int count = 0;
+    int plays = 0;
+    qint64 longestNs = 0;
 
 private:
-    krb::SoundCues& inner_;
+    krb::ui::CanberraPlayer real_;
 };
-
-// Nothing to draw and no real timer: the blink's ticks come from the loop below.
-class Quiet : public krb::BoardObserver, public krb::BlinkTimer, public krb::GameOverHandler {
-public:
-    void cellChanged(int, int) override {}
-    void scoreChanged(const std::string&) override {}
-    void setEnabled(bool on) override { on_ = on; }
-    bool isEnabled() const override { return on_; }
-    void gameOverStart(const std::string&) override {}
-
-private:
-    bool on_ = false;
-};
-
-// Runs the event loop, which is where the sound is fed to the output.
-void RunEvents(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-}
 
 int Measure(const char* path) {
     QFile file(QString::fromLocal8Bit(path));
@@ -88,15 +70,15 @@ int Measure(const char* path) {
         return 2;
     }
     const QByteArray bytes = file.readAll();
-    const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
-    const std::size_t n = static_cast<std::size_t>(bytes.size()) / 2;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size()) / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
     double peak = 0, energy = 0;
     // A separate sound is a stretch of 5 ms blocks above 1 % of full scale
     // (RMS) with a quiet block before it.
     constexpr std::size_t kBlock = 44100 / 200;
     int sounds = 0;
     bool loud = false;
-    for (std::size_t start = 0; start + kBlock <= n; start += kBlock) {
+    for (std::size_t start = 0; start + kBlock <= samples.size(); start += kBlock) {
         double sum = 0;
         for (std::size_t i = start; i < start + kBlock; ++i) {
             const double v = samples[i] / 32768.0;
@@ -112,6 +94,11 @@ int Measure(const char* path) {
     return 0;
 }
 
+struct Frame {
+    int atMs;
+    krb::Cue cue;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,45 +108,46 @@ int main(int argc, char** argv) {
     const bool blink = argc == 4 && std::strcmp(argv[2], "blink") == 0;
     const bool removal = argc == 3 && std::strcmp(argv[2], "removal") == 0;
     const int n = argc == 4 ? std::atoi(argv[3]) : 0;
-    if (!(walk || blink || removal) || (walk && (n < 1 || n > 9)) || (blink && (n < 1 || n > 20))) {
-        std::fprintf(stderr,
-                     "usage: krb_e2e_cue DIR walk N | DIR blink N | DIR removal | measure RAW\n");
+    if (!(walk || blink || removal) || (walk && (n < 1 || n > 20)) || (blink && (n < 1 || n > 20))) {
+        std::fprintf(stderr, "usage: krb_e2e_cue DIR walk N | DIR blink N | DIR removal | measure RAW\n");
         return 2;
     }
 
-    krb::ui::QtSoundPlayer player;
+    std::vector<Frame> frames;
+    if (walk) {
+        for (int k = 1; k <= n; ++k) frames.push_back({50 * k, krb::Cue::Step});
+    } else if (blink) {
+        for (int k = 1; k <= n; ++k) frames.push_back({400 * k, krb::Cue::Step});
+    } else {
+        frames.push_back({250, krb::Cue::Removal});  // the fifth ball's frame
+    }
+
+    CountedPlayer player;
     Toggle toggle;
     krb::ui::CueSounds sounds(QString::fromLocal8Bit(argv[1]), player, toggle);
-    CountedCues cues(sounds);
-    krb::ui::SleepPauser pauser;
-    Quiet quiet;
-    krb::StdRandom random;
-    krb::SystemClock clock;
-    krb::Game game(krb::GameSeams{&quiet, &pauser, &cues, &quiet, &random, &clock, &quiet});
-    game.FillNearOffset();
 
-    if (walk) {
-        // A red ball in the top left cell, selected, sent n cells down.
-        game.put(krb::PoleOf(1, 1), krb::kRed);
-        game.PoleClick(krb::PoleOf(1, 1));
-        game.MoveShar(krb::PoleOf(1, 1), static_cast<std::int16_t>(krb::PoleOf(1, 1 + n)));
-    } else if (blink) {
-        game.put(krb::PoleOf(5, 5), krb::kBlue);
-        game.PoleClick(krb::PoleOf(5, 5));
-        // The ticks of `Timer1`: hidden, shown again with the cue, and so on.
-        for (int shown = 0; shown < n;) {
-            RunEvents(200);
-            const bool wasHidden = game.BlinkOff;
-            game.Timer1Tick();
-            if (wasHidden) ++shown;
+    QElapsedTimer turn;
+    turn.start();
+    std::size_t next = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    auto arm = [&] {
+        const qint64 left = next < frames.size() ? frames[next].atMs - turn.elapsed() : 1000;
+        timer.start(static_cast<int>(std::max<qint64>(0, left)));
+    };
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (next == frames.size()) {
+            QCoreApplication::quit();  // the sounds are over
+            return;
         }
-    } else {
-        // Five green balls in the top row: the sweep clears them one by one.
-        for (int c = 3; c <= 7; ++c) game.put(krb::PoleOf(c, 1), krb::kGreen);
-        game.DelShar();
-    }
-    RunEvents(1000);
+        if (turn.elapsed() >= frames[next].atMs) sounds.cue(frames[next++].cue);
+        arm();
+    });
+    arm();
+    QCoreApplication::exec();
 
-    std::printf("%d cues asked for, toggle %s\n", cues.count, toggle.isOn() ? "on" : "off");
+    std::printf("%d plays for %zu cues, the longest held the loop %.2f ms, toggle %s\n", player.plays, frames.size(),
+                player.longestNs / 1e6, toggle.isOn() ? "on" : "off");
     return toggle.isOn() ? 0 : 3;
 }

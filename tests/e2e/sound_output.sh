@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The game's two cues reach a real sound output. The test starts a sound
 # server of its own (PulseAudio with a null output, in its own runtime
-# directory) and records what reaches that output while the game's rules,
-# pauses and sound code play the cues as a game does, one recording each:
+# directory) and records what reaches that output while the game's cue logic
+# and player play the cues from the event loop at the frames' times, as the
+# window does, one recording each:
 #   - with nothing played the recording is silent (the measure can tell);
-#   - a ball's walk of N steps: N separate ticks (s2.wav) arrive, although the
-#     pause before each step blocks the game's one thread;
-#   - a blinking ball shown again N times: N ticks arrive;
-#   - a run vanishes: the chime (s1.wav) arrives, at least half its energy;
-#   and no play switches "Звуки" off.
+#   - a ball's walk of N steps: exactly N separate ticks (s2.wav) arrive;
+#   - a blinking ball shown again N times: exactly N ticks arrive;
+#   - a run vanishes: the chime (s1.wav) arrives whole, as one sound;
+#   and no play switches "Звуки" off. Then the plays that must fail:
+#   - with no sound server the first cue fails and switches "Звуки" off, so
+#     no second play is tried;
+#   - a file that is no sound fails the same way, with the server there.
 #   sound_output.sh <krb_e2e_cue> <directory of s1.wav and s2.wav> <artifacts directory>
 set -euo pipefail
 
@@ -60,9 +63,11 @@ pactl set-default-sink nul
 raw_format=(-t raw -r 44100 -e signed -b 16 -c 1)
 peak_of() { sox "$@" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'; }
 
-# An idle null output drops the first milliseconds of every sound that wakes
-# it, and a tick lasts only a few; a silent stream keeps it awake, as a busy
-# desktop's output would be.
+# A null output with no stream plays nothing: what it has rendered ahead is
+# gone from its monitor, and a new sound that it mixes in over that stretch
+# loses its start there (a tick loses most of itself), where a sound card
+# would play it whole. A silent stream keeps it playing, as a busy desktop's
+# output would be.
 pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
   2>>"$work/pacat.log" &
 keeper_pid=$!
@@ -78,8 +83,9 @@ record() {  # name command...
   parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
     >>"$work/$name.raw" 2>>"$work/parec.log" &
   recorder_pid=$!
-  # The output hands out its samples a while after it made them: wait for
-  # the first before playing, and for more than the sound's time after it.
+  # The null output hands out its first samples only once it has played what
+  # it had made ahead before the recorder asked for a short latency: wait for
+  # them before playing, and for more than the sound's time after it.
   grown() {  # bytes, tenths of a second
     for ((i = 0; i < $2; i++)); do
       [ "$(stat -c %s "$work/$name.raw")" -ge "$1" ] && return 0
@@ -108,27 +114,44 @@ awk -v p="$rec_peak" 'BEGIN { exit !(p < 0.001) }' ||
   fail "the null output is not silent when nothing plays (peak $rec_peak)"
 
 tick_peak=$(peak_of "$cues/s2.wav")
+loud_enough() { at_least "$rec_peak" "$(awk -v p="$tick_peak" 'BEGIN { print p / 2 }')"; }
+
 steps=6
 record walk "$player" "$cues" walk "$steps"
 echo "walk of $steps steps: $rec_sounds separate sounds, peak $rec_peak (the tick's own: $tick_peak)"
 [ "$rec_status" = 0 ] || fail "a step cue switched the sound off (its play failed)"
-# The pauses block the one thread, so the ticks must sound without it.
-[ "$rec_sounds" -ge "$steps" ] && at_least "$rec_peak" "$(awk -v p="$tick_peak" 'BEGIN { print p / 4 }')" ||
-  fail "$rec_sounds of the $steps step ticks of a walk reached the output"
+[ "$rec_sounds" -eq "$steps" ] && loud_enough || fail "$rec_sounds separate sounds for the $steps step ticks of a walk"
 
 shows=3
 record blink "$player" "$cues" blink "$shows"
 echo "blink, shown again $shows times: $rec_sounds separate sounds, peak $rec_peak"
 [ "$rec_status" = 0 ] || fail "a blink cue switched the sound off (its play failed)"
-[ "$rec_sounds" -ge "$shows" ] && at_least "$rec_peak" "$(awk -v p="$tick_peak" 'BEGIN { print p / 4 }')" ||
-  fail "$rec_sounds of the $shows ticks of a blinking ball reached the output"
+[ "$rec_sounds" -eq "$shows" ] && loud_enough || fail "$rec_sounds separate sounds for the $shows ticks of a blinking ball"
 
 sox "$cues/s1.wav" "${raw_format[@]}" "$work/s1.raw"
 read -r chime_peak chime_energy _ <<<"$("$player" measure "$work/s1.raw")"
 record removal "$player" "$cues" removal
-echo "removal: energy $rec_energy, peak $rec_peak (the chime's own: $chime_energy, $chime_peak)"
+echo "removal: $rec_sounds sound, energy $rec_energy, peak $rec_peak (the chime's own: $chime_energy, $chime_peak)"
 [ "$rec_status" = 0 ] || fail "the removal cue switched the sound off (its play failed)"
-at_least "$rec_peak" "$(awk -v p="$chime_peak" 'BEGIN { print p / 2 }')" &&
-  at_least "$rec_energy" "$(awk -v e="$chime_energy" 'BEGIN { print e / 2 }')" ||
-  fail "less than half of the removal chime reached the output"
-echo "both cues reached the output"
+[ "$rec_sounds" -eq 1 ] &&
+  at_least "$rec_peak" "$(awk -v p="$chime_peak" 'BEGIN { print p * 0.9 }')" &&
+  at_least "$rec_energy" "$(awk -v e="$chime_energy" 'BEGIN { print e * 0.9 }')" &&
+  at_least "$(awk -v e="$chime_energy" 'BEGIN { print e * 1.1 }')" "$rec_energy" ||
+  fail "the removal chime did not arrive whole"
+echo "both cues reached the output, each cue of the turn"
+
+# No sound server: the first play fails and the toggle goes off.
+status=0
+said=$(PULSE_SERVER=unix:$work/no-server "$player" "$cues" walk 3) || status=$?
+echo "no sound server: $said"
+[ "$status" = 3 ] || fail "with no sound server the toggle stayed on (status $status)"
+case $said in "1 plays "*) ;; *) fail "with no sound server a play came after the first had failed" ;; esac
+
+# A file that is no sound, with the server there.
+mkdir "$work/broken"
+printf 'RIFF\x10\0\0\0WAVEjunkjunkjunk' >"$work/broken/S1.WAV"
+status=0
+said=$("$player" "$work/broken" removal) || status=$?
+echo "a broken chime: $said"
+[ "$status" = 3 ] || fail "a file that is no sound left the toggle on (status $status)"
+echo "failed plays switch the sound off"
