@@ -29,7 +29,6 @@
 #include "game_file.h"
 #include "prompts.h"
 #include "random.h"
-#include "shared.h"
 
 extern char** environ;
 
@@ -69,23 +68,21 @@ int LoadOnce(const char* path, const char* warmUp) {
     krb::StdRandom random;
     krb::SystemClock clock;
     krb::Game game(krb::GameSeams{&q, &q, &q, &q, &random, &clock, &q});
-    krb::SharedState shared;
-    shared.LoadRequest = true;
+    bool loadRequest = true;
     // A good game first: whatever the first load sets up once is not the
     // hostile file's cost.
-    shared.GameFile = warmUp;
-    krb::LoadS(game, shared, q);
+    krb::LoadS(game, QString::fromLocal8Bit(warmUp), loadRequest, q);
 
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";  // the peak resident size starts again from the current one
     }
     const long before = StatusKb("VmHWM");
-    shared.GameFile = path;
-    shared.LoadRequest = true;
+    const QString file = QString::fromLocal8Bit(path);
+    loadRequest = true;
     q.lastMessage = "none";
     const auto start = std::chrono::steady_clock::now();
-    krb::LoadS(game, shared, q);
+    krb::LoadS(game, file, loadRequest, q);
     const auto end = std::chrono::steady_clock::now();
     const long after = StatusKb("VmHWM");
     std::printf("%.4f %ld %s\n", std::chrono::duration<double, std::milli>(end - start).count(),

@@ -88,13 +88,6 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
     Ok->setFocus();
 }
 
-void Record::load(const QString& recordsPath, const SharedState& shared, const QString& score) {
-    setRows(ReadRecords(recordsPath));
-    if (!shared.GameOver) return;
-    RecordTable table = rows();
-    if (EnterScore(table, score, QString::fromStdString(shared.PlayerName)) >= 0) setRows(table);
-}
-
 RecordTable Record::rows() const {
     RecordTable table;
     for (int i = 0; i < kPlaces; ++i) table[i] = RecordRow{NameOf_[i]->text(), ScoreOf_[i]->text()};

@@ -1,7 +1,7 @@
 #pragma once
 // `Record`: the window of the table of records. The table lives in its
-// labels, row 0 the best; the window is made afresh at every opening, and
-// its load step reads the file again.
+// labels, row 0 the best; the window is made afresh at every opening and
+// filled from the file each time.
 
 #include <QDialog>
 
@@ -9,7 +9,6 @@
 
 #include "design.h"
 #include "records_file.h"
-#include "shared.h"
 
 class QFrame;
 class QLabel;
@@ -33,10 +32,6 @@ public:
     // Where every control lies, in twips: the frame, the 30 labels of the
     // rows (`Number0`..`Number9`, `NameOf0`.., `ScoreOf0`..) and the button.
     static ui::Design Layout();
-
-    // The load step: the rows read from the records file; at the end of a
-    // game (`GameOver`) the score enters the table under `PlayerName`.
-    void load(const QString& recordsPath, const SharedState& shared, const QString& score);
 
     // The table as the labels show it.
     RecordTable rows() const;

@@ -23,9 +23,8 @@ void Unload(QPointer<W>& window) {
 
 }  // namespace
 
-RecordsFlow::RecordsFlow(SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir,
-                         QObject* parent)
-    : QObject(parent), shared_(shared), prompts_(prompts), gameWindow_(gameWindow),
+RecordsFlow::RecordsFlow(Prompts& prompts, QWidget* gameWindow, QString programDir, QObject* parent)
+    : QObject(parent), prompts_(prompts), gameWindow_(gameWindow),
       programDir_(std::move(programDir)) {}
 
 RecordsFlow::~RecordsFlow() {
@@ -40,7 +39,7 @@ QString RecordsFlow::scoreText() const {
 }
 
 void RecordsFlow::gameOverStart(const std::string& score) {
-    shared_.GameOver = true;
+    gameOver_ = true;
     if (gameWindow_) gameWindow_->setEnabled(false);
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
@@ -60,10 +59,10 @@ void RecordsFlow::yourNameOk() {
         text->setFocus();
         return;
     }
-    shared_.PlayerName = text->text().toStdString();
+    playerName_ = text->text();
     Unload(yourName_);
     openRecord();  // the load step enters the score now
-    shared_.GameOver = true;
+    gameOver_ = true;
     record_->show();
     record_->activateWindow();
 }
@@ -72,7 +71,7 @@ void RecordsFlow::recordsClicked() {
     // The button is out of reach while a table or the name window is up.
     if (record_ || yourName_) return;
     if (game_) game_->stopBlink();
-    shared_.ResumeBlink = true;
+    resumeBlink_ = true;
     if (gameWindow_) gameWindow_->hide();
     openRecord();
     record_->show();
@@ -82,22 +81,26 @@ void RecordsFlow::recordsClicked() {
 void RecordsFlow::openRecord() {
     record_ = new Record(gameWindow_);
     connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
-    record_->load(RecordsPath(programDir_), shared_, scoreText());
+    // The load step: the rows as the file holds them; at the end of a game
+    // the score enters them under the player's name.
+    RecordTable table = ReadRecords(RecordsPath(programDir_));
+    if (gameOver_) EnterScore(table, scoreText(), playerName_);
+    record_->setRows(table);
 }
 
 void RecordsFlow::recordOk() {
     if (!record_) return;
-    if (shared_.GameOver && !WriteRecords(RecordsPath(programDir_), record_->rows())) {
+    if (gameOver_ && !WriteRecords(RecordsPath(programDir_), record_->rows())) {
         // The old file, if any, is still whole: the new one replaces it only once complete.
         prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
     }
     Unload(record_);
     ui::GiveBackGameWindow(gameWindow_);
-    if (shared_.ResumeBlink) {
-        shared_.ResumeBlink = false;
+    if (resumeBlink_) {
+        resumeBlink_ = false;
         if (game_) game_->resumeBlink();
     }
-    shared_.GameOver = false;
+    gameOver_ = false;
 }
 
 }  // namespace krb

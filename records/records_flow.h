@@ -12,7 +12,6 @@
 #include "prompts.h"
 #include "record_window.h"
 #include "seams.h"
-#include "shared.h"
 #include "your_name.h"
 
 class QWidget;
@@ -23,8 +22,7 @@ class RecordsFlow : public QObject, public GameOverHandler {
     Q_OBJECT
 public:
     // `programDir` holds the records file.
-    RecordsFlow(SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir,
-                QObject* parent = nullptr);
+    RecordsFlow(Prompts& prompts, QWidget* gameWindow, QString programDir, QObject* parent = nullptr);
     ~RecordsFlow() override;
 
     // The game whose score enters the table and whose `Timer1` the table
@@ -43,19 +41,30 @@ public:
     YourName* yourName() const { return yourName_; }
     Record* record() const { return record_; }
 
+    // `GameOver`: from the full board until the table is closed; the score
+    // enters the table and the file is rewritten only meanwhile.
+    bool gameOver() const { return gameOver_; }
+    // `PlayerName`: the name as typed at the last game over.
+    const QString& playerName() const { return playerName_; }
+    // `ResumeBlink`: the table was opened to look, and the blink goes on
+    // when it closes.
+    bool resumeBlink() const { return resumeBlink_; }
+
 private:
     void yourNameOk();
     void recordOk();
     QString scoreText() const;
     void openRecord();
 
-    SharedState& shared_;
     Prompts& prompts_;
     QPointer<QWidget> gameWindow_;
     QString programDir_;
     Game* game_ = nullptr;
     QPointer<YourName> yourName_;
     QPointer<Record> record_;
+    bool gameOver_ = false;
+    QString playerName_;
+    bool resumeBlink_ = false;
 };
 
 }  // namespace krb

@@ -6,10 +6,8 @@
 
 namespace krb {
 
-SaveLoadCommands::SaveLoadCommands(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow,
-                                   QString programDir)
+SaveLoadCommands::SaveLoadCommands(Game& game, Prompts& prompts, QWidget* gameWindow, QString programDir)
     : game_(game),
-      shared_(shared),
       prompts_(prompts),
       gameWindow_(gameWindow),
       programDir_(std::move(programDir)) {}
@@ -22,8 +20,8 @@ void SaveLoadCommands::pauseSelection() {
     game_.stopBlinkShowingBall();
 }
 
-Files* SaveLoadCommands::openDialog() {
-    auto* files = new Files(game_, shared_, prompts_, gameWindow_, programDir_);
+Files* SaveLoadCommands::openDialog(FilesMode mode) {
+    auto* files = new Files(game_, mode, loadRequest_, prompts_, gameWindow_, programDir_);
     dialog_ = files;
     QObject::connect(files, &Files::unloaded, files, [this, files] {
         if (dialog_ == files) dialog_ = nullptr;
@@ -37,10 +35,9 @@ Files* SaveLoadCommands::openDialog() {
 void SaveLoadCommands::savingClicked() {
     if (dialog_ != nullptr) return;  // the load dialog is up; the main window is disabled anyway
     pauseSelection();
-    shared_.SaveMode = true;
     if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);
     // The load step saves and closes the dialog again before it could be seen.
-    openDialog()->loadStep();
+    openDialog(FilesMode::Save)->loadStep();
 }
 
 void SaveLoadCommands::loadingClicked() {
@@ -48,9 +45,8 @@ void SaveLoadCommands::loadingClicked() {
         dialog_->raise();
         return;
     }
-    shared_.SaveMode = false;
     pauseSelection();
-    Files* files = openDialog();
+    Files* files = openDialog(FilesMode::Load);
     files->setWindowTitle("Загрузить игру");
     files->loadStep();
     if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);

@@ -10,7 +10,6 @@
 #include "files_dialog.h"
 #include "game.h"
 #include "prompts.h"
-#include "shared.h"
 
 class QWidget;
 
@@ -18,8 +17,7 @@ namespace krb {
 
 class SaveLoadCommands {
 public:
-    SaveLoadCommands(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow,
-                     QString programDir);
+    SaveLoadCommands(Game& game, Prompts& prompts, QWidget* gameWindow, QString programDir);
     ~SaveLoadCommands();
     SaveLoadCommands(const SaveLoadCommands&) = delete;
     SaveLoadCommands& operator=(const SaveLoadCommands&) = delete;
@@ -30,12 +28,16 @@ public:
     // The open dialog, or nullptr once OK or Cancel has closed it.
     Files* dialog() const { return dialog_; }
 
+    // `LoadRequest`: set by the dialog's OK before it loads, cleared by its
+    // Cancel and by a load that gives up.
+    bool loadRequest() const { return loadRequest_; }
+
 private:
     void pauseSelection();
-    Files* openDialog();
+    Files* openDialog(FilesMode mode);
 
     Game& game_;
-    SharedState& shared_;
+    bool loadRequest_ = false;
     Prompts& prompts_;
     QPointer<QWidget> gameWindow_;
     QString programDir_;

@@ -1,9 +1,7 @@
 #include "dir_list.h"
 
 #include <QDir>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace krb {
@@ -11,37 +9,6 @@ namespace krb {
 namespace {
 
 constexpr int kIndent = 12;  // pixels a level
-
-// A folder drawn by hand: a tab and a body, the open one with its front
-// flap tilted forward.
-QIcon FolderIcon(bool open) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor edge(128, 96, 0);
-    const QColor back(230, 190, 60);
-    const QColor front(250, 215, 100);
-    p.setPen(QPen(edge, 1));
-    p.setBrush(back);
-    QPainterPath body;
-    body.moveTo(1.5, 3.5);
-    body.lineTo(6.5, 3.5);
-    body.lineTo(8, 5);
-    body.lineTo(14.5, 5);
-    body.lineTo(14.5, 13.5);
-    body.lineTo(1.5, 13.5);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.setBrush(front);
-    if (open) {
-        const QPointF flap[] = {{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}};
-        p.drawPolygon(flap, 4);
-    } else {
-        p.drawRect(QRectF(1.5, 6.5, 13, 7));
-    }
-    return QIcon(pixmap);
-}
 
 // Shifts each entry right by its depth in the tree of directories.
 class IndentDelegate : public QStyledItemDelegate {
@@ -65,7 +32,10 @@ public:
 }  // namespace
 
 DirList::DirList(QWidget* parent)
-    : QListWidget(parent), openIcon_(FolderIcon(true)), closedIcon_(FolderIcon(false)) {
+    : QListWidget(parent),
+      rootIcon_(style()->standardIcon(QStyle::SP_DriveHDIcon)),
+      openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closedIcon_(style()->standardIcon(QStyle::SP_DirIcon)) {
     setObjectName("Dir1");
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentDelegate(this));
@@ -94,8 +64,8 @@ void DirList::fill() {
     int depth = 0;
     QListWidgetItem* open = nullptr;
     for (const QString& p : chain) {
-        const QString name = QDir(p).isRoot() ? p : QDir(p).dirName();
-        auto* item = new QListWidgetItem(openIcon_, name, this);
+        const bool root = QDir(p).isRoot();
+        auto* item = new QListWidgetItem(root ? rootIcon_ : openIcon_, root ? p : QDir(p).dirName(), this);
         item->setData(kPathRole, p);
         item->setData(kDepthRole, depth++);
         open = item;

@@ -31,6 +31,9 @@ private:
     void fill();
 
     QString path_;
+    // The style's own pictures: the drive at the root, open folders down the
+    // chain, closed ones below.
+    QIcon rootIcon_;
     QIcon openIcon_;
     QIcon closedIcon_;
 };

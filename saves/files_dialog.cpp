@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -10,18 +12,17 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStorageInfo>
+#include <QStyle>
 #include <algorithm>
 
 #include "dir_list.h"
+#include "design.h"
 #include "game_file.h"
-#include "paths.h"
-#include "twips.h"
 
 namespace krb {
 
 namespace {
 
-const char* const kLoadCaption = "Загрузить игру";
 const char* const kNamePrompt = "Введите имя файла";
 const char* const kNameTitle = "Сохранение игры";
 const char* const kBadNameText =
@@ -32,13 +33,25 @@ const char* const kNoFileTitle = "Ошибка!";
 const char* const kNoDriveText = "Этот диск недоступен!";
 const char* const kNoDriveTitle = "Ошибка";
 
-// The dialog's client size and its controls, in twips.
-constexpr int kWidth = 6255, kHeight = 4320;
-constexpr Rect kDrive1{120, 120, 2892, 288};
-constexpr Rect kDir1{120, 600, 2892, 3096};
-constexpr Rect kFile1{3240, 600, 2892, 3015};
-constexpr Rect kCommand1{120, 3840, 2892, 372};
-constexpr Rect kCommand2{3240, 3840, 2892, 372};
+// The dialog's design: its client size and its controls, in twips.
+ui::Design FilesDesign() {
+    return {
+        {"Files", nullptr, {0, 0, 6255, 4320}},
+        {"Drive1", "Files", {120, 120, 2892, 288}},
+        {"Dir1", "Files", {120, 600, 2892, 3096}},
+        {"File1", "Files", {3240, 600, 2892, 3015}},
+        {"Command1", "Files", {120, 3840, 2892, 372}},
+        {"Command2", "Files", {3240, 3840, 2892, 372}},
+    };
+}
+
+// A name typed for a save keeps the game in the program's directory unless
+// it holds a slash, and the system ends a name at a NUL and would write some
+// other file. Every other name, "." and ".." and a backslash included, is
+// an ordinary file name once ".krb" follows it.
+bool SaveNameAllowed(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
 
 QScreen* ScreenOf(const QWidget* w) {
     QScreen* screen = w != nullptr ? w->screen() : nullptr;
@@ -53,10 +66,12 @@ bool DriveAvailable(const QString& root) {
 
 }  // namespace
 
-Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir)
+Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QWidget* gameWindow,
+             QString programDir)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       game_(game),
-      shared_(shared),
+      mode_(mode),
+      loadRequest_(loadRequest),
       prompts_(prompts),
       gameWindow_(gameWindow),
       programDir_(std::move(programDir)) {
@@ -67,15 +82,12 @@ Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWin
     setAttribute(Qt::WA_QuitOnClose, false);
 
     drive1_ = new QComboBox(this);
-    drive1_->setObjectName("Drive1");
     dir1_ = new DirList(this);
     file1_ = new QListWidget(this);
-    file1_->setObjectName("File1");
     file1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    file1_->installEventFilter(this);
     command1_ = new QPushButton("ОК", this);
-    command1_->setObjectName("Command1");
     command2_ = new QPushButton("Отмена", this);
-    command2_->setObjectName("Command2");
     // Enter in a list opens a directory; it must not press OK as well.
     command1_->setAutoDefault(false);
     command2_->setAutoDefault(false);
@@ -86,18 +98,38 @@ Files::Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWin
     connect(command1_, &QPushButton::clicked, this, &Files::okClicked);
     connect(command2_, &QPushButton::clicked, this, &Files::cancelClicked);
     connect(dir1_, &DirList::pathChanged, this, &Files::listFiles);
+    // A double-click on a game chooses it and acts as OK.
+    connect(file1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item == nullptr) return;
+        file1_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        okClicked();
+    });
     connect(drive1_, &QComboBox::currentIndexChanged, this, &Files::driveChosen);
 }
 
 void Files::placeControls() {
+    const ui::Design design = FilesDesign();
     const double dpi = ui::LogicalDpi(gameWindow_);
-    setFixedSize(ui::TwipsToPixels(kWidth, dpi), ui::TwipsToPixels(kHeight, dpi));
-    drive1_->setGeometry(ui::TwipsToPixels(kDrive1, dpi));
-    dir1_->setGeometry(ui::TwipsToPixels(kDir1, dpi));
-    file1_->setGeometry(ui::TwipsToPixels(kFile1, dpi));
-    command1_->setGeometry(ui::TwipsToPixels(kCommand1, dpi));
-    command2_->setGeometry(ui::TwipsToPixels(kCommand2, dpi));
+    setFixedSize(ui::PixelsOf(design, "Files", dpi).size());
+    ui::Place(*drive1_, design, "Drive1", dpi);
+    ui::Place(*dir1_, design, "Dir1", dpi);
+    ui::Place(*file1_, design, "File1", dpi);
+    ui::Place(*command1_, design, "Command1", dpi);
+    ui::Place(*command2_, design, "Command2", dpi);
     centre();
+}
+
+bool Files::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a chosen game acts as OK, as in the directory list it opens
+    // the directory.
+    if (watched == file1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !file1_->selectedItems().isEmpty()) {
+            okClicked();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Files::centre() {
@@ -130,9 +162,10 @@ void Files::setDrives(const QList<Drive>& drives) {
     const QString open = dir1_->path().isEmpty() ? QDir(programDir_).absolutePath() : dir1_->path();
     QSignalBlocker quiet(drive1_);
     drive1_->clear();
+    const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     int chosen = -1, longest = -1;
     for (const Drive& drive : drives) {
-        drive1_->addItem(drive.label, drive.root);
+        drive1_->addItem(driveIcon, drive.label, drive.root);
         // The drive of a directory is the deepest root it lies under.
         const QString root = QDir::cleanPath(drive.root);
         const bool holds = open == root || open.startsWith(root.endsWith('/') ? root : root + '/');
@@ -158,13 +191,12 @@ void Files::listFiles(const QString& dir) {
 void Files::loadStep() {
     dir1_->setPath(programDir_);
     listFiles(dir1_->path());
-    if (!shared_.SaveMode) return;
+    if (mode_ != FilesMode::Save) return;
 
     const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
     const QString name = QString::fromStdString(answer);
     if (!answer.empty() && SaveNameAllowed(name)) {
-        shared_.GameFile = JoinPath(QDir(programDir_).absolutePath(), name + ".krb").toStdString();
-        Save(game_, shared_, prompts_);
+        Save(game_, QDir(programDir_).absoluteFilePath(name + ".krb"), prompts_);
     } else {
         // Nothing saved: the selected ball, if any, blinks again.
         if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
@@ -174,21 +206,23 @@ void Files::loadStep() {
 }
 
 void Files::okClicked() {
-    shared_.SaveMode = false;
+    if (unloaded_) return;
     const QList<QListWidgetItem*> chosen = file1_->selectedItems();
     if (chosen.isEmpty()) {
         prompts_.message(kNoFileText, kNoFileTitle, Icon::Warning);
         return;
     }
-    shared_.GameFile = JoinPath(dir1_->path(), chosen.front()->text()).toStdString();
+    // The directory's own path ends with a separator only at the root, and
+    // QDir joins either without doubling it.
+    const QString gameFile = QDir(dir1_->path()).filePath(chosen.front()->text());
     giveBackGameWindow();
-    shared_.LoadRequest = true;
-    if (windowTitle() == kLoadCaption) LoadS(game_, shared_, prompts_);
+    loadRequest_ = true;
+    if (mode_ == FilesMode::Load) LoadS(game_, gameFile, loadRequest_, prompts_);
     unload();
 }
 
 void Files::cancelClicked() {
-    shared_.LoadRequest = false;
+    loadRequest_ = false;
     giveBackGameWindow();
     unload();
 }

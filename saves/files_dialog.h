@@ -1,9 +1,9 @@
 #pragma once
 // `Files`, the game-file dialog: a drive list, a directory list and the list
 // of "*.krb" games in that directory, with OK and Cancel. Opened to load, it
-// is shown and its OK loads the chosen game; opened to save, its load step
-// asks for a name, saves into the program's directory and closes the dialog
-// before it is ever seen.
+// is shown and its OK (or Enter or a double-click on a game) loads the chosen
+// game; opened to save, its load step asks for a name, saves into the
+// program's directory and closes the dialog before it is ever seen.
 
 #include <QDialog>
 #include <QList>
@@ -12,7 +12,6 @@
 
 #include "game.h"
 #include "prompts.h"
-#include "shared.h"
 
 class QComboBox;
 class QListWidget;
@@ -21,6 +20,9 @@ class QPushButton;
 namespace krb {
 
 class DirList;
+
+// What the dialog is opened for.
+enum class FilesMode { Load, Save };
 
 class Files : public QDialog {
     Q_OBJECT
@@ -33,11 +35,16 @@ public:
 
     // `gameWindow` is enabled and shown again when the dialog closes;
     // `programDir` is where the lists start and where a save goes.
-    Files(Game& game, SharedState& shared, Prompts& prompts, QWidget* gameWindow, QString programDir);
+    // `loadRequest` is the load command's flag: OK sets it before the load,
+    // Cancel clears it, and a load that gives up clears it.
+    Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QWidget* gameWindow,
+          QString programDir);
 
     // The load step of the dialog: both lists at the program's directory; in
     // save mode the whole save, ending as Cancel does.
     void loadStep();
+
+    FilesMode mode() const { return mode_; }
 
     // Every mounted volume, as `Drive1` offers them at first.
     static QList<Drive> MountedDrives();
@@ -61,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Centred on the screen when it opens, frame included.
     void showEvent(QShowEvent* event) override;
+    // Enter in the list of games acts as OK.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void okClicked();
@@ -73,7 +82,8 @@ private:
     void centre();
 
     Game& game_;
-    SharedState& shared_;
+    FilesMode mode_;
+    bool& loadRequest_;
     Prompts& prompts_;
     QPointer<QWidget> gameWindow_;
     QString programDir_;

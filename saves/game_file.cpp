@@ -25,8 +25,6 @@ const char* const kDamagedText = "Файл сохраненной игры ис�
 const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
 const char* const kErrorTitle = "Ошибка";
 
-QString PathOf(const SharedState& shared) { return QString::fromStdString(shared.GameFile); }
-
 // A code line holds a number; 1..5 stand for the five balls, and anything
 // else, a number or not, leaves the cell empty. "3", " 3 ", "03", "+3" and
 // "3.0" are all the number 3; blanks kept by quotes do not matter either.
@@ -64,9 +62,8 @@ QByteArray SavedGameBytes(const Game& game) {
     return out;
 }
 
-void Save(Game& game, SharedState& shared, Prompts& prompts) {
-    if (shared.GameFile.empty()) return;
-    const QString path = PathOf(shared);
+void Save(Game& game, const QString& path, Prompts& prompts) {
+    if (path.isEmpty()) return;
 
     if (QFileInfo::exists(path)) {
         game.AllNull();
@@ -75,7 +72,8 @@ void Save(Game& game, SharedState& shared, Prompts& prompts) {
     }
 
     // The new file takes the old one's place only when complete, so a failed
-    // save never leaves half a game behind.
+    // save never leaves half a game behind (a folder that takes no new file
+    // has the file written in place).
     const bool written = ReplaceFile(path, SavedGameBytes(game));
     if (written) {
         prompts.message(kSavedText, kSavedTitle, Icon::Information);
@@ -84,15 +82,14 @@ void Save(Game& game, SharedState& shared, Prompts& prompts) {
     }
 }
 
-void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
+void LoadS(Game& game, const QString& path, bool& loadRequest, Prompts& prompts) {
     // The board is emptied whatever comes of the file; then it takes what
     // was read, as far as the file could be read.
     std::string score = game.score();
     std::array<int, kCells + 1> codes{};
     game.loadPosition(score, codes);
 
-    const QString path = PathOf(shared);
-    if (!shared.LoadRequest || shared.GameFile.empty() || !QFileInfo::exists(path)) return;
+    if (!loadRequest || path.isEmpty() || !QFileInfo::exists(path)) return;
 
     game.stopBlink();
     game.AllNull();
@@ -101,7 +98,7 @@ void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
     // opening a named pipe would wait for a writer that never comes.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        shared.LoadRequest = false;
+        loadRequest = false;
         prompts.message(kUnreadableText, kErrorTitle, Icon::Critical);
         return;
     }
@@ -115,7 +112,7 @@ void LoadS(Game& game, SharedState& shared, Prompts& prompts) {
         if (reader.next(value) != FieldReader::Status::Value) {
             file.close();
             game.loadPosition(score, codes);
-            shared.LoadRequest = false;
+            loadRequest = false;
             prompts.message(kDamagedText, kErrorTitle, Icon::Critical);
             return;
         }

@@ -105,18 +105,18 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     }
     // The records table takes over a full board; the saved games take the
     // save and load buttons.
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(shared_, *prompts_, this, dirs_.files);
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(*prompts_, this, dirs_.files);
     gameOver_.target = recordsFlow_.get();
     game_ = std::make_unique<krb::Game>(krb::GameSeams{this, pauser_.get(), seams.sound, blinkTimer_.get(),
                                                        seams.random, seams.clock, &gameOver_});
     recordsFlow_->attach(*game_);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, shared_, *prompts_, this, dirs_.files);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, *prompts_, this, dirs_.files);
 
     // Start-up. First the fitting to the screen, once...
     const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());
     dpi_ = screen.logicalDpi > 0 ? screen.logicalDpi : 96.0;
     Design layout = GameDesignLayout();
-    FitToScreen(layout, ScreenTwipsOf(screen.widthPx, screen.heightPx, dpi_), shared_);
+    FitToScreen(layout, ScreenTwipsOf(screen.widthPx, screen.heightPx, dpi_), scaled_);
     buildControls(layout);
 
     // ...then the offsets of the giving, the cells, a new game and no selection.

@@ -24,7 +24,6 @@
 #include "prompts.h"
 #include "records_flow.h"
 #include "scaling.h"
-#include "shared.h"
 #include "sound.h"
 
 class QFrame;
@@ -79,7 +78,7 @@ public:
     ~GameWindow() override;
 
     krb::Game& game() { return *game_; }
-    krb::SharedState& shared() { return shared_; }
+    bool scaled() const { return scaled_; }  // `Scaled`: fitted to the screen at start-up
     krb::Prompts& prompts() { return *prompts_; }
     const ProgramDirs& dirs() const { return dirs_; }
 
@@ -135,7 +134,7 @@ private:
     static void EndProgram();
 
     ProgramDirs dirs_;
-    krb::SharedState shared_;
+    bool scaled_ = false;
     double dpi_ = 96.0;
 
     // The real seams, made only when none is injected.

@@ -13,7 +13,6 @@
 
 #include "cells.h"
 #include "design.h"
-#include "shared.h"
 
 namespace krb::ui {
 
@@ -47,6 +46,6 @@ bool NeedsFitting(ScreenTwips screen);
 // The fitting step of the start-up. Does nothing when `Scaled` is already
 // set or the screen does not need it; otherwise fits every placement and
 // sets `Scaled`. Returns whether it fitted.
-bool FitToScreen(Design& layout, ScreenTwips screen, krb::SharedState& shared);
+bool FitToScreen(Design& layout, ScreenTwips screen, bool& Scaled);
 
 }  // namespace krb::ui

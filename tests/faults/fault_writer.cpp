@@ -13,7 +13,6 @@
 #include "game_file.h"
 #include "known_files.h"
 #include "records_file.h"
-#include "shared.h"
 
 namespace {
 
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
     for (int which = 0; which < 2; ++which) krb::faults::SetPosition(positions[which].game, which);
     const krb::RecordTable tables[2] = {krb::faults::KnownTable(0), krb::faults::KnownTable(1)};
 
-    krb::SharedState shared;
-    shared.GameFile = dir.filePath("game.krb").toStdString();
+    const QString game = dir.filePath("game.krb");
     const QString records = krb::RecordsPath(dir.path());
     Answers answers;
 
@@ -54,7 +52,7 @@ int main(int argc, char** argv) {
     auto timed = std::chrono::steady_clock::now();
     for (long round = 0;; ++round) {
         const int which = static_cast<int>(round % 2);
-        krb::Save(positions[which].game, shared, answers);
+        krb::Save(positions[which].game, game, answers);
         if (answers.failed) return 3;
         if (!krb::WriteRecords(records, tables[which])) {
             std::fprintf(stderr, "records not written\n");

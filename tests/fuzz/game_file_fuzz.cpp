@@ -10,7 +10,6 @@
 #include "fields.h"
 #include "fuzz_support.h"
 #include "game_file.h"
-#include "shared.h"
 
 namespace {
 
@@ -36,10 +35,11 @@ Position PositionOf(const krb::Game& game) {
     return p;
 }
 
-void Load(QuietGame& rig, const QString& path, YesPrompts& prompts, krb::SharedState& shared) {
-    shared.LoadRequest = true;
-    shared.GameFile = path.toStdString();
-    krb::LoadS(rig.game, shared, prompts);
+// A load as the dialog's OK starts it; gives `LoadRequest` afterwards.
+bool Load(QuietGame& rig, const QString& path, YesPrompts& prompts) {
+    bool loadRequest = true;
+    krb::LoadS(rig.game, path, loadRequest, prompts);
+    return loadRequest;
 }
 
 }  // namespace
@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KRB_FUZZ_CHECK(rig.game.StartPole == 8 && rig.seams.isEnabled());
 
     YesPrompts prompts;
-    krb::SharedState shared;
-    Load(rig, input, prompts, shared);
+    const bool loadRequest = Load(rig, input, prompts);
 
     for (int k = 1; k <= krb::kCells; ++k) {
         const int code = rig.game.colourOf(k);
@@ -78,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KRB_FUZZ_CHECK(prompts.messages[0].text == kDamaged);
         KRB_FUZZ_CHECK(prompts.messages[0].icon == krb::Icon::Critical);
     }
-    KRB_FUZZ_CHECK(shared.LoadRequest == !damaged);
+    KRB_FUZZ_CHECK(loadRequest == !damaged);
     // A file that gives up before the score keeps the game's own.
     if (size == 0) KRB_FUZZ_CHECK(rig.game.score() == "41");
 
@@ -86,17 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Save what the load left, then load it into a fresh game.
     YesPrompts savePrompts;
-    shared.GameFile = again.toStdString();
-    krb::Save(rig.game, shared, savePrompts);
+    krb::Save(rig.game, again, savePrompts);
     KRB_FUZZ_CHECK(savePrompts.messages.size() == 1 && savePrompts.messages[0].text == kSaved);
     KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rig.game));
 
     QuietGame fresh;
     YesPrompts loadPrompts;
-    krb::SharedState freshShared;
-    Load(fresh, again, loadPrompts, freshShared);
+    KRB_FUZZ_CHECK(Load(fresh, again, loadPrompts));
     KRB_FUZZ_CHECK(loadPrompts.messages.empty());
-    KRB_FUZZ_CHECK(freshShared.LoadRequest);
     KRB_FUZZ_CHECK(PositionOf(fresh.game) == loaded);
     return 0;
 }

@@ -31,11 +31,10 @@ protected:
     test::Recorder rec;
     test::ScriptedRandom random;
     test::FixedClock clock;
-    SharedState shared;
     test::ScriptedPrompts prompts;
     QTemporaryDir dir;
     QWidget mainWindow;
-    RecordsFlow flow{shared, prompts, &mainWindow, dir.path()};
+    RecordsFlow flow{prompts, &mainWindow, dir.path()};
     Game game{GameSeams{&rec, &rec, &rec, &rec, &random, &clock, &flow}};
 
     Flow() {
@@ -70,8 +69,8 @@ protected:
     void expectMainWindowBack() {
         EXPECT_TRUE(mainWindow.isVisible());
         EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_FALSE(shared.GameOver);
-        EXPECT_FALSE(shared.ResumeBlink);
+        EXPECT_FALSE(flow.gameOver());
+        EXPECT_FALSE(flow.resumeBlink());
         EXPECT_EQ(flow.record(), nullptr);
     }
 };
@@ -86,7 +85,7 @@ TEST_F(Flow, AFullBoardAsksForTheNameOnce) {
     fullBoard();
     game.setScore("38");
     EXPECT_TRUE(game.CanEnd());
-    EXPECT_TRUE(shared.GameOver);
+    EXPECT_TRUE(flow.gameOver());
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_FALSE(mainWindow.isEnabled());
     YourName* window = flow.yourName();
@@ -109,15 +108,18 @@ TEST_F(Flow, ABoardOneBallShortStartsNothing) {
     fullBoard();
     game.empty(PoleOf(4, 4));
     EXPECT_FALSE(game.CanEnd());
-    EXPECT_FALSE(shared.GameOver);
+    EXPECT_FALSE(flow.gameOver());
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(flow.yourName(), nullptr);
 }
 
 TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
+    // The name of the game before stays while a new one is refused.
     fullBoard();
     game.CanEnd();
-    shared.PlayerName = "Прежний";
+    enterName("Прежний");
+    closeTable();
+    game.CanEnd();
     for (int click = 0; click < 2; ++click) {
         flow.yourName()->ok()->setFocus();
         ASSERT_EQ(flow.yourName()->focusWidget(), flow.yourName()->ok());
@@ -129,8 +131,8 @@ TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
     ASSERT_NE(flow.yourName(), nullptr);
     EXPECT_TRUE(flow.yourName()->isVisible());
     EXPECT_EQ(flow.record(), nullptr);
-    EXPECT_TRUE(shared.GameOver);
-    EXPECT_EQ(shared.PlayerName, "Прежний");
+    EXPECT_TRUE(flow.gameOver());
+    EXPECT_EQ(flow.playerName(), QString("Прежний"));
 }
 
 // A close from the window system (there is no close box, but a key of the
@@ -190,7 +192,7 @@ TEST_F(Flow, TheScoreEntersTheTableAndTheFile) {
         game.CanEnd();
         enterName(k.name);
 
-        EXPECT_EQ(shared.PlayerName, k.name.toStdString());
+        EXPECT_EQ(flow.playerName(), k.name);
         EXPECT_EQ(flow.yourName(), nullptr);
         EXPECT_EQ(VisibleWindows("YourName"), 0);
         ASSERT_NE(flow.record(), nullptr);
@@ -198,7 +200,7 @@ TEST_F(Flow, TheScoreEntersTheTableAndTheFile) {
         EXPECT_EQ(shown(), k.after);
         EXPECT_TRUE(mainWindow.isVisible());
         EXPECT_FALSE(mainWindow.isEnabled());
-        EXPECT_TRUE(shared.GameOver);
+        EXPECT_TRUE(flow.gameOver());
         EXPECT_EQ(ReadAll(path()), k.before) << "nothing written before the OK";
 
         closeTable();
@@ -247,15 +249,14 @@ TEST_F(Flow, LookingNeverWritesAndTheBallBlinksAgain) {
         game.AllNull();
         game.put(PoleOf(3, 3), kBlue);
         game.setScore("500");  // would top any table, were it entered
-        shared.PlayerName = "Прежний";
         game.PoleClick(PoleOf(3, 3));
         ASSERT_TRUE(rec.timerOn);
         rec.log.clear();
 
         flow.recordsClicked();
         EXPECT_FALSE(rec.timerOn);
-        EXPECT_TRUE(shared.ResumeBlink);
-        EXPECT_FALSE(shared.GameOver);
+        EXPECT_TRUE(flow.resumeBlink());
+        EXPECT_FALSE(flow.gameOver());
         EXPECT_FALSE(mainWindow.isVisible());
         ASSERT_NE(flow.record(), nullptr);
         EXPECT_TRUE(flow.record()->isVisible());
@@ -320,7 +321,7 @@ TEST_F(LastTurn, TheFullBoardEndsTheGame) {
     fullBoard();
     play(PoleOf(8, 3), PoleOf(2, 8), Pattern(2, 8));
     EXPECT_EQ(game.occupiedCount(), 100);
-    EXPECT_TRUE(shared.GameOver);
+    EXPECT_TRUE(flow.gameOver());
     EXPECT_FALSE(mainWindow.isEnabled());
     ASSERT_NE(flow.yourName(), nullptr);
     EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
@@ -342,7 +343,7 @@ TEST_F(LastTurn, TheLastSweepScoresAfterTheNameWindowOpened) {
     play(PoleOf(8, 3), PoleOf(1, 5), kRed);
     EXPECT_EQ(game.score(), "74") << "five balls of the run";
     EXPECT_EQ(game.occupiedCount(), 95);
-    EXPECT_TRUE(shared.GameOver) << "the game is over all the same";
+    EXPECT_TRUE(flow.gameOver()) << "the game is over all the same";
     ASSERT_NE(flow.yourName(), nullptr);
     EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
 

@@ -63,7 +63,6 @@ protected:
     QString programDir = root.filePath("prog");
     krb::test::Rig rig;
     krb::Game& game = rig.game;
-    krb::SharedState shared;
     krb::test::ScriptedPrompts prompts;
     QWidget gameWindow;
     ShowWatcher watcher;
@@ -71,7 +70,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(programDir));
-        commands = std::make_unique<krb::SaveLoadCommands>(game, shared, prompts, &gameWindow, programDir);
+        commands = std::make_unique<krb::SaveLoadCommands>(game, prompts, &gameWindow, programDir);
         gameWindow.show();
     }
 
@@ -150,14 +149,13 @@ TEST_P(SaveNames, TheNameAsTypedWithKrbInTheProgramsDirectory) {
 
     EXPECT_EQ(programEntries(), QStringList{c.file});
     EXPECT_EQ(readFile(inProgram(c.file)), krb::SavedGameBytes(game));
-    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram(c.file));
     EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
                                           MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     EXPECT_EQ(watcher.shows, 0);  // the dialog itself never appears
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
-    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(commands->loadRequest());
     EXPECT_FALSE(rig.rec.timerOn);
 }
 
@@ -192,7 +190,6 @@ TEST_F(CommandsTest, SavingAsksWithTheMainWindowDisabledAndTheSelectedBallShown)
     EXPECT_EQ(game.StartPole, 7);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_FALSE(rig.rec.timerOn);
-    EXPECT_TRUE(shared.SaveMode);
 }
 
 TEST_F(CommandsTest, AnEmptyAnswerSavesNothingAndTheBallBlinksAgain) {
@@ -233,7 +230,6 @@ TEST_P(RefusedNames, AreWarnedAboutAndNothingIsWrittenAnywhere) {
     EXPECT_TRUE(programEntries().isEmpty());
     EXPECT_EQ(rootEntries(), rootBefore);
     EXPECT_FALSE(QFileInfo::exists("/tmp/escape.krb"));
-    EXPECT_TRUE(shared.GameFile.empty());
     // Nothing was saved, so it is as if no name was given.
     EXPECT_TRUE(rig.rec.timerOn);
     EXPECT_EQ(game.StartPole, 7);
@@ -281,7 +277,6 @@ TEST_F(CommandsTest, ASaveGoesToTheProgramsDirectoryWhereverTheLoadDialogWasLast
 TEST_F(CommandsTest, LoadingShowsTheDialogAtTheProgramsDirectoryWithTheMainWindowDisabled) {
     place({{7, krb::kGreen}});
     selectHidden(7);
-    shared.SaveMode = true;
     commands->loadingClicked();
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(dialog()->isVisible());
@@ -289,7 +284,7 @@ TEST_F(CommandsTest, LoadingShowsTheDialogAtTheProgramsDirectoryWithTheMainWindo
     EXPECT_EQ(dialog()->objectName(), "Files");
     EXPECT_EQ(dialog()->windowTitle(), "Загрузить игру");
     EXPECT_FALSE(gameWindow.isEnabled());
-    EXPECT_FALSE(shared.SaveMode);
+    EXPECT_EQ(dialog()->mode(), krb::FilesMode::Load);
     EXPECT_FALSE(rig.rec.timerOn);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_EQ(dir1()->path(), programDir);
@@ -355,18 +350,20 @@ TEST_F(CommandsTest, TheDialogHasItsSizeAndPlacesInTwipsAtTheScreensDpi) {
 }
 
 TEST_F(CommandsTest, OkWithNoFileChosenWarnsAndKeepsTheDialog) {
-    writeFile(inProgram("a.krb"), "x");
+    writeFile(inProgram("a.krb"), "24\r\n" + QByteArray(" 0 \r\n").repeated(100));
     for (const bool request : {true, false}) {
-        shared.LoadRequest = request;
+        // A load sets `LoadRequest`, a cancelled dialog clears it.
+        commands->loadingClicked();
+        if (request) chooseFile("a.krb");
+        click(request ? "Command1" : "Command2");
+        ASSERT_EQ(commands->loadRequest(), request);
         prompts.shown.clear();
         commands->loadingClicked();
-        shared.SaveMode = true;
         click("Command1");
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
         ASSERT_NE(dialog(), nullptr);
         EXPECT_TRUE(dialog()->isVisible());
-        EXPECT_EQ(shared.LoadRequest, request);
-        EXPECT_FALSE(shared.SaveMode);
+        EXPECT_EQ(commands->loadRequest(), request);
         EXPECT_FALSE(gameWindow.isEnabled());
         click("Command2");
     }
@@ -380,8 +377,7 @@ TEST_F(CommandsTest, OkLoadsTheChosenGameAndGivesTheMainWindowBack) {
     commands->loadingClicked();
     chooseFile("a.krb");
     click("Command1");
-    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram("a.krb"));
-    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(commands->loadRequest());
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(game.colourOf(1), krb::kBlue);
     EXPECT_EQ(game.colourOf(100), krb::kSer);
@@ -390,6 +386,38 @@ TEST_F(CommandsTest, OkLoadsTheChosenGameAndGivesTheMainWindowBack) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
+}
+
+// Enter or a double-click on a chosen game does what OK does; Enter in the
+// list with no game chosen does nothing.
+TEST_F(CommandsTest, EnterOrADoubleClickOnAGameLoadsIt) {
+    const QByteArray saved = "24\r\n 3 \r\n" + QByteArray(" 0 \r\n").repeated(99);
+    writeFile(inProgram("a.krb"), saved);
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "double-click");
+        game.setScore("0");
+        game.empty(1);
+        commands->loadingClicked();
+        QListWidget* list = file1();
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_NE(dialog(), nullptr) << "nothing chosen yet";
+        EXPECT_TRUE(prompts.shown.empty());
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        if (enter) {
+            chooseFile("a.krb");
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            // A double-click is a press and a release, then the second press.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(game.score(), "24");
+        EXPECT_EQ(game.colourOf(1), krb::kBlue);
+        EXPECT_TRUE(commands->loadRequest());
+        EXPECT_TRUE(gameWindow.isEnabled());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
 }
 
 TEST_F(CommandsTest, ADamagedGameIsReportedOverTheRestoredMainWindow) {
@@ -402,7 +430,7 @@ TEST_F(CommandsTest, ADamagedGameIsReportedOverTheRestoredMainWindow) {
     EXPECT_EQ(prompts.shown,
               (std::vector{MessageBox("Файл сохраненной игры испорчен!", "Ошибка", Icon::Critical)}));
     EXPECT_TRUE(enabledWhileShown);
-    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(commands->loadRequest());
     EXPECT_EQ(game.colourOf(1), krb::kRed);
     EXPECT_EQ(dialog(), nullptr);
 }
@@ -413,11 +441,15 @@ void PrintTo(Leave l, std::ostream* os) { *os << static_cast<int>(l); }
 class LeavingTheDialog : public CommandsTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(LeavingTheDialog, LeavesTheBoardAndTheSelectionAsTheyWere) {
-    writeFile(inProgram("a.krb"), "24\r\n");
+    // A game loaded before: `LoadRequest` is set.
+    writeFile(inProgram("a.krb"), "24\r\n" + QByteArray(" 0 \r\n").repeated(100));
+    commands->loadingClicked();
+    chooseFile("a.krb");
+    click("Command1");
+    ASSERT_TRUE(commands->loadRequest());
     game.setScore("17");
     place({{7, krb::kGreen}, {8, krb::kRed}});
     selectHidden(7);
-    shared.LoadRequest = true;
     commands->loadingClicked();
     chooseFile("a.krb");
     rig.rec.log.clear();
@@ -431,7 +463,7 @@ TEST_P(LeavingTheDialog, LeavesTheBoardAndTheSelectionAsTheyWere) {
     EXPECT_EQ(game.StartPole, 7);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_FALSE(rig.rec.timerOn);
-    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(commands->loadRequest());
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
     EXPECT_EQ(dialog(), nullptr);
@@ -480,7 +512,6 @@ TEST_F(CommandsTest, OpeningADirectoryListsItsGamesAndOkLoadsFromThere) {
     openDirEntry("sub");
     chooseFile("in.krb");
     click("Command1");
-    EXPECT_EQ(QString::fromStdString(shared.GameFile), inProgram("sub/in.krb"));
     EXPECT_EQ(game.score(), "31");
     EXPECT_EQ(game.colourOf(1), krb::kBrown);
 }

@@ -56,7 +56,8 @@ protected:
     QTemporaryDir dir;
     krb::test::Rig rig;
     krb::Game& game = rig.game;
-    krb::SharedState shared;
+    QString gameFile;          // the path the dialogs would hand over
+    bool loadRequest = false;  // `LoadRequest`
     krb::test::ScriptedPrompts prompts;
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -72,7 +73,7 @@ protected:
     }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
-    void useFile(const QString& name) { shared.GameFile = path(name).toStdString(); }
+    void useFile(const QString& name) { gameFile = path(name); }
 
     void place(const std::map<int, int>& balls) {
         for (const auto& [cell, code] : balls) game.put(cell, code);
@@ -110,7 +111,7 @@ TEST_P(SaveBytes, WritesTheScoreThenOneCodeLinePerCell) {
     game.setScore(c.score);
     place(c.balls);
     useFile("g.krb");
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     const QByteArray bytes = readFile("g.krb");
     EXPECT_EQ(bytes, c.expected) << c.what;
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -154,20 +155,18 @@ TEST_P(SaveAndLoad, RestoresTheScoreTextAndEveryCell) {
     game.setScore(GetParam().score);
     place(position);
     useFile("round.krb");
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
 
     krb::test::Rig other;
-    krb::SharedState loading;
-    loading.GameFile = shared.GameFile;
-    loading.LoadRequest = true;
+    bool loading = true;
     krb::test::ScriptedPrompts quiet;
-    krb::LoadS(other.game, loading, quiet);
+    krb::LoadS(other.game, gameFile, loading, quiet);
 
     EXPECT_EQ(other.game.score(), GetParam().score) << GetParam().what;
     for (int k = 1; k <= krb::kCells; ++k)
         ASSERT_EQ(other.game.colourOf(k), position.count(k) ? position[k] : 0) << GetParam().what << ", cell " << k;
     EXPECT_TRUE(quiet.shown.empty());
-    EXPECT_TRUE(loading.LoadRequest);
+    EXPECT_TRUE(loading);
 }
 
 // Scores of digits are what the game itself writes; the others can only come
@@ -191,17 +190,17 @@ TEST_F(GameFileTest, AScoreTheFieldRuleCannotCarryLosesItsQuotesNotTheBoard) {
         place({{1, krb::kRed}, {100, krb::kSer}});
         useFile("q.krb");
         if (QFileInfo::exists(path("q.krb"))) prompts.answers.push_back(true);
-        krb::Save(game, shared, prompts);
+        krb::Save(game, gameFile, prompts);
 
         krb::test::Rig other;
-        shared.LoadRequest = true;
-        krb::LoadS(other.game, shared, prompts);
+        loadRequest = true;
+        krb::LoadS(other.game, gameFile, loadRequest, prompts);
         std::string unquoted = score;
         std::erase(unquoted, '"');
         EXPECT_EQ(other.game.score(), unquoted);
         EXPECT_EQ(other.game.colourOf(1), krb::kRed) << score;
         EXPECT_EQ(other.game.colourOf(100), krb::kSer) << score;
-        EXPECT_TRUE(shared.LoadRequest) << score;
+        EXPECT_TRUE(loadRequest) << score;
     }
 }
 
@@ -209,7 +208,7 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
     place({{5, krb::kGreen}});
     select(5);
     useFile("new.krb");
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     EXPECT_EQ(game.StartPole, 5);
     EXPECT_EQ(game.ColorOfShar, krb::kGreen);
@@ -220,7 +219,7 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
 TEST_F(GameFileTest, AnEmptyGameFileDoesNothing) {
     place({{5, krb::kGreen}});
     select(5);
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(game.StartPole, 5);
@@ -237,7 +236,7 @@ TEST_F(GameFileTest, ReplacingIsAskedWithTheSelectionForgottenAndTheBlinkStopped
     prompts.whileShown = [&](const krb::test::Shown&) {
         stoppedWhileAsking = !rig.rec.timerOn && game.StartPole == 0 && game.ColorOfShar == 0;
     };
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     EXPECT_TRUE(stoppedWhileAsking);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -252,7 +251,7 @@ TEST_F(GameFileTest, AnsweringNoLeavesTheFileByteForByte) {
     select(5);
     useFile("old.krb");
     prompts.answers = {false};
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle)}));
     EXPECT_EQ(game.StartPole, 0);
@@ -268,7 +267,7 @@ TEST_F(GameFileTest, AFullDiskKeepsTheOldFileAndSaysSo) {
     prompts.answers = {true};
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(game, shared, prompts);
+        krb::Save(game, gameFile, prompts);
     }
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown,
@@ -280,15 +279,15 @@ TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
     useFile("new.krb");
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(game, shared, prompts);
+        krb::Save(game, gameFile, prompts);
     }
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
 }
 
 TEST_F(GameFileTest, AFileThatCannotBeCreatedGetsNoSuccessMessage) {
-    shared.GameFile = path("missing/dir/x.krb").toStdString();
-    krb::Save(game, shared, prompts);
+    gameFile = path("missing/dir/x.krb");
+    krb::Save(game, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -297,7 +296,7 @@ TEST_F(GameFileTest, ADirectoryOfThatNameIsAskedAboutAndStaysADirectory) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.krb"));
     useFile("x.krb");
     prompts.answers = {true};
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(QFileInfo(path("x.krb")).isDir());
@@ -335,7 +334,7 @@ TEST_P(SavePermissions, WriteWhereTheSystemLetsAndSaySoWhereNot) {
     game.setScore("24");
     place({{5, krb::kGreen}});
     useFile("g.krb");
-    krb::Save(game, shared, prompts);
+    krb::Save(game, gameFile, prompts);
     chmod(folder.constData(), 0755);
 
     const bool written = c.outcome != PermissionCase::Failed;
@@ -372,8 +371,8 @@ TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASwe
     place({{60, krb::kBlue}, {70, krb::kGreen}});
     select(60);
     useFile("run.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
 
     std::vector<Event> expected;
     for (int k = 1; k <= 100; ++k) expected.push_back(krb::test::CellEv(k, 0));
@@ -387,7 +386,7 @@ TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASwe
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(game.StartPole, 0);
     EXPECT_EQ(game.ColorOfShar, 0);
-    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(loadRequest);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -397,8 +396,8 @@ TEST_F(GameFileTest, WithoutALoadRequestOnlyTheEmptyingHappens) {
     place({{60, krb::kBlue}});
     select(60);
     useFile("g.krb");
-    shared.LoadRequest = false;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = false;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_EQ(rig.rec.count(Event::Cell), 100);
     EXPECT_EQ(rig.rec.only(Event::Score), (std::vector{krb::test::ScoreEv("17")}));
     EXPECT_EQ(rig.rec.log.size(), 101u);
@@ -411,12 +410,12 @@ TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
     game.setScore("17");
     place({{60, krb::kBlue}});
     useFile("gone.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(loadRequest);
 }
 
 struct CodeCase {
@@ -432,13 +431,13 @@ TEST_P(CodeLines, OneToFiveAsANumberIsABallAnythingElseAnEmptyCell) {
     // Cell 1 holds the case; cell 2 a brown ball shows that the line was one value.
     writeFile("c.krb", "0\r\n" + c.line + "\r\n 4 \r\n" + Repeat(" 0 \r\n", 98));
     useFile("c.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_EQ(game.colourOf(1), c.code) << c.line.toHex(' ').constData();
     EXPECT_EQ(game.colourOf(2), krb::kBrown) << c.line.toHex(' ').constData();
     EXPECT_EQ(balls().size(), c.code == 0 ? 1u : 2u);
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(loadRequest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -477,11 +476,11 @@ TEST_P(DamagedFiles, NeverCrashAndLoadWhatCanBeLoaded) {
     game.setScore("17");
     place({{99, krb::kBlue}});
     useFile("d.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_EQ(game.score(), c.score) << c.what;
     EXPECT_EQ(balls(), c.balls) << c.what;
-    EXPECT_EQ(shared.LoadRequest, !c.damaged) << c.what;
+    EXPECT_EQ(loadRequest, !c.damaged) << c.what;
     if (c.damaged) {
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)})) << c.what;
     } else {
@@ -522,11 +521,11 @@ TEST_F(GameFileTest, OneLineOfHundredsOfMegabytesIsDamageNotAHang) {
     }
     game.setScore("17");
     useFile("huge.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(balls().empty());
-    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(loadRequest);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)}));
 }
 
@@ -539,11 +538,11 @@ TEST_F(GameFileTest, AGoodGameFollowedByGigabytesLoadsLikeTheGameAlone) {
         ASSERT_TRUE(f.resize(5LL << 30));  // sparse
     }
     useFile("long.krb");
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(balls(), kSample);
-    EXPECT_TRUE(shared.LoadRequest);
+    EXPECT_TRUE(loadRequest);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -572,11 +571,11 @@ TEST_P(UnreadableFiles, LeaveAnEmptyBoardTheScoreAndSaySo) {
     place({{60, krb::kBlue}});
     select(60);
     useFile(name);
-    shared.LoadRequest = true;
-    krb::LoadS(game, shared, prompts);
+    loadRequest = true;
+    krb::LoadS(game, gameFile, loadRequest, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
-    EXPECT_FALSE(shared.LoadRequest);
+    EXPECT_FALSE(loadRequest);
     EXPECT_FALSE(rig.rec.timerOn);
     EXPECT_EQ(game.StartPole, 0);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kUnreadable, kError, Icon::Critical)}));

@@ -34,7 +34,6 @@
 #include "game_file.h"
 #include "random.h"
 #include "scripted_prompts.h"
-#include "shared.h"
 
 namespace krb::test {
 namespace {
@@ -493,9 +492,8 @@ private:
         const bool exists = QFile::exists(path);
         ScriptedPrompts prompts;
         if (exists) prompts.answers.push_back(true);
-        shared_.GameFile = path.toStdString();
         watch_.startAction(Step::Other);
-        Save(game_, shared_, prompts);
+        Save(game_, path, prompts);
         ASSERT_FALSE(prompts.shown.empty()) << watch_.where;
         EXPECT_EQ(prompts.shown.back().text, "Игра удачно сохранена!") << watch_.where;
         EXPECT_EQ(prompts.shown.size(), exists ? 2u : 1u) << watch_.where;
@@ -514,13 +512,12 @@ private:
     void load(int slot) {
         ++tally_.loads;
         ScriptedPrompts prompts;
-        shared_.LoadRequest = true;
-        shared_.GameFile = dir_.filePath(QString("slot%1.krb").arg(slot)).toStdString();
+        bool loadRequest = true;
         watch_.startAction(Step::Load);
-        LoadS(game_, shared_, prompts);
+        LoadS(game_, dir_.filePath(QString("slot%1.krb").arg(slot)), loadRequest, prompts);
         watch_.step = Step::Other;
         EXPECT_TRUE(prompts.shown.empty()) << watch_.where;
-        EXPECT_TRUE(shared_.LoadRequest) << watch_.where;
+        EXPECT_TRUE(loadRequest) << watch_.where;
         EXPECT_EQ(PositionOf(game_), saved_[slot]) << watch_.where << ": slot " << slot;
         EXPECT_EQ(game_.StartPole, 0) << watch_.where;
         EXPECT_FALSE(watch_.isEnabled()) << watch_.where;
@@ -553,7 +550,6 @@ private:
 
     Watcher watch_;
     Game game_{GameSeams{&watch_, &watch_, &watch_, &watch_, &watch_, &watch_, &watch_}};
-    SharedState shared_;
     QTemporaryDir dir_;
     std::mt19937 gen_;
     std::map<int, Position> saved_;

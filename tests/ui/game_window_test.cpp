@@ -104,7 +104,7 @@ protected:
 // --- The window and its controls ---------------------------------------------
 
 TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
-    EXPECT_FALSE(window->shared().Scaled);
+    EXPECT_FALSE(window->scaled());
     EXPECT_EQ(window->objectName(), "Game");
     EXPECT_EQ(window->windowTitle(), "Кромбики");
     // 7065 x 4875 twips at 15 a pixel, all of it room for the controls.
@@ -191,7 +191,7 @@ TEST_F(GameWindowTest, StartUpDealsANewGame) {
 
 TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
     open(ScreenInfo{800, 600, 96});
-    EXPECT_TRUE(window->shared().Scaled);
+    EXPECT_TRUE(window->scaled());
     // The template becomes 570 x 585 twips, 38 x 39 pixels, and so does every cell.
     for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(window->cell(k)->size(), QSize(38, 39)) << k;
     EXPECT_EQ(window->cell(1)->pos(), QPoint(10, 10));
@@ -203,7 +203,7 @@ TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
 
 TEST_F(GameWindowTest, TwipsFollowTheLogicalDpi) {
     open(ScreenInfo{1280, 960, 192});  // 7.5 twips a pixel; the same 9600 x 7200 twips
-    EXPECT_FALSE(window->shared().Scaled);
+    EXPECT_FALSE(window->scaled());
     EXPECT_EQ(window->size(), QSize(942, 650));
     EXPECT_EQ(window->cell(1)->geometry(), QRect(16, 16, 61, 62));
 }

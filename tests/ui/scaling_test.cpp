@@ -79,11 +79,10 @@ TEST(FitToScreen, StartUpCases) {
                   {8100, 0, 3665, 38496}, {1620, 960, 570, 585}, {202, 34560, 3260, 2976}},
          }) {
         Design layout = GameDesignLayout();
-        krb::SharedState shared;
-        shared.Scaled = c.scaledBefore;
-        const bool fitted = FitToScreen(layout, c.screen, shared);
+        bool scaled = c.scaledBefore;
+        const bool fitted = FitToScreen(layout, c.screen, scaled);
         EXPECT_EQ(fitted, c.scaled && !c.scaledBefore) << c.what;
-        EXPECT_EQ(shared.Scaled, c.scaled) << c.what;
+        EXPECT_EQ(scaled, c.scaled) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Game").rect, c.window) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Pole0").rect, c.pole0) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Frame1").rect, c.frame1) << c.what;
@@ -95,8 +94,8 @@ TEST(FitToScreen, StartUpCases) {
 TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
     Design layout = GameDesignLayout();
     const Design design = layout;
-    krb::SharedState shared;
-    ASSERT_TRUE(FitToScreen(layout, {19200, 14400}, shared));
+    bool scaled = false;
+    ASSERT_TRUE(FitToScreen(layout, {19200, 14400}, scaled));
     ASSERT_EQ(layout.size(), design.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const krb::Rect& d = design[i].rect;
