@@ -1,7 +1,9 @@
 #include "records_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "fields.h"
 #include "score.h"
@@ -11,6 +13,12 @@ namespace krb {
 namespace {
 
 constexpr int kValues = 2 * static_cast<int>(std::tuple_size_v<RecordTable>);
+// The field reader takes at most its bound and a line end for each value, so
+// the table never reaches past this far into a file.
+constexpr qint64 kReach = kValues * (FieldReader::kDefaultLimit + 2);
+// A game holds the lock for a read or a write of a few hundred bytes; one
+// that holds it longer than this has hung, and is not waited for.
+constexpr int kLockWaitMs = 3000;
 
 // One line of the file, quoted where the field rule would not bring the value
 // back whole. The name box refuses double quotes, so only a damaged score
@@ -27,18 +35,30 @@ double ValueOf(const QString& score) { return ScoreValue(score.toStdString()); }
 
 QString RecordsPath(const QString& programDir) { return QDir(programDir).filePath("records"); }
 
-RecordTable ReadRecords(const QString& path) {
-    RecordTable table;
+RecordsRead ReadRecordsFile(const QString& path) {
+    RecordsRead read;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return table;
-    FieldReader reader(file);
+    // Only a plain file: a directory reads as none, and a named pipe would
+    // wait for a writer that never comes.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return read;
+    read.size = file.size();
+    read.bytes = file.read(kReach);
+    QBuffer buffer(&read.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FieldReader reader(buffer);
     QByteArray value;
     for (int k = 0; k < kValues; ++k) {
         if (reader.next(value) != FieldReader::Status::Value) break;
-        RecordRow& row = table[k / 2];
+        RecordRow& row = read.table[k / 2];
         (k % 2 == 0 ? row.name : row.score) = FromCp1251(value);
     }
-    return table;
+    return read;
+}
+
+RecordTable ReadRecords(const QString& path) { return ReadRecordsFile(path).table; }
+
+RecordsLock::RecordsLock(const QString& recordsPath) : lock_(recordsPath + ".lock") {
+    lock_.tryLock(kLockWaitMs);
 }
 
 QByteArray RecordsBytes(const RecordTable& table) {
@@ -63,6 +83,21 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name) {
     for (int j = last - 1; j >= i; --j) table[j + 1] = table[j];
     table[i] = RecordRow{name, score};
     return i;
+}
+
+bool WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown, const QString& score,
+                    const QString& name, RecordTable* written) {
+    const RecordsLock lock(path);
+    RecordTable table = shown;
+    const RecordsRead now = ReadRecordsFile(path);
+    if (!now.sameFileAs(before)) {
+        // Another game has entered its score meanwhile: this one goes into
+        // that table, so that neither is lost.
+        table = now.table;
+        EnterScore(table, score, name);
+    }
+    if (written != nullptr) *written = table;
+    return WriteRecords(path, table);
 }
 
 }  // namespace krb

@@ -3,6 +3,8 @@
 // directory: 20 lines, the name and the score text of each row from the best
 // down, Windows-1251, CR LF, read back by the field rule of the game's files.
 
+#include <QByteArray>
+#include <QLockFile>
 #include <QString>
 
 #include <array>
@@ -28,13 +30,39 @@ QString RecordsPath(const QString& programDir);
 // whose name was read but not its score keeps the score "0").
 RecordTable ReadRecords(const QString& path);
 
+// A reading of the file and what it was read from: the file's size (-1 for
+// no file) and its beginning, as far as the table can reach into it. Two
+// readings that agree in both saw the same file.
+struct RecordsRead {
+    RecordTable table;
+    qint64 size = -1;
+    QByteArray bytes;
+    bool sameFileAs(const RecordsRead& other) const { return size == other.size && bytes == other.bytes; }
+};
+RecordsRead ReadRecordsFile(const QString& path);
+
+// The lock of the records file, "records.lock" beside it, held while it
+// lives: two games open at once read, enter and write the table one at a
+// time. A lock left by a game that was killed is taken over at once. When
+// the lock cannot be had (a folder that takes no new file, or a game that
+// holds it for seconds), the table is read and written all the same.
+class RecordsLock {
+public:
+    explicit RecordsLock(const QString& recordsPath);
+    bool held() const { return lock_.isLocked(); }
+
+private:
+    QLockFile lock_;
+};
+
 // The 20 lines of the file. A value the field rule would not give back whole
 // (a comma in it, blanks at its ends, a line break, a leading double quote)
 // is written between double quotes; every other value stands as it is.
 QByteArray RecordsBytes(const RecordTable& table);
 
 // Replaces the file in one step: the old table stays on disk until the new
-// one is complete. False when the file could not be written.
+// one is complete; where the folder takes no new file, a writable file is
+// written in place. False when the file could not be written.
 bool WriteRecords(const QString& path, const RecordTable& table);
 
 // Enters a score at the end of a game: it takes the first row whose score is
@@ -43,5 +71,13 @@ bool WriteRecords(const QString& path, const RecordTable& table);
 // stands above the older ones. Returns the row taken, or -1 when the score is
 // below the last row's and the table stays as it is.
 int EnterScore(RecordTable& table, const QString& score, const QString& name);
+
+// The write at the end of a game, with the lock held: the file is read
+// again, and when another game has written it since `before` was read, the
+// score enters that game's table by the same rule as at the load; otherwise
+// `shown`, the table as the load step entered it, is written. Gives what was
+// written in `written`; false when the file could not be written.
+bool WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown, const QString& score,
+                    const QString& name, RecordTable* written = nullptr);
 
 }  // namespace krb

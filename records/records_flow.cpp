@@ -81,17 +81,27 @@ void RecordsFlow::recordsClicked() {
 void RecordsFlow::openRecord() {
     record_ = new Record(gameWindow_);
     connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
-    // The load step: the rows as the file holds them; at the end of a game
-    // the score enters them under the player's name.
-    RecordTable table = ReadRecords(RecordsPath(programDir_));
-    if (gameOver_) EnterScore(table, scoreText(), playerName_);
+    // The load step: the rows as the file holds them, read under the lock
+    // another game may hold; at the end of a game the score enters them
+    // under the player's name.
+    {
+        const RecordsLock lock(RecordsPath(programDir_));
+        read_ = ReadRecordsFile(RecordsPath(programDir_));
+    }
+    RecordTable table = read_.table;
+    enteredScore_ = scoreText();
+    if (gameOver_) EnterScore(table, enteredScore_, playerName_);
     record_->setRows(table);
 }
 
 void RecordsFlow::recordOk() {
     if (!record_) return;
-    if (gameOver_ && !WriteRecords(RecordsPath(programDir_), record_->rows())) {
-        // The old file, if any, is still whole: the new one replaces it only once complete.
+    // Another game may have written the file since the load step read it;
+    // the write then enters the score into that game's table.
+    if (gameOver_ &&
+        !WriteAfterGame(RecordsPath(programDir_), read_, record_->rows(), enteredScore_, playerName_)) {
+        // A failed replace leaves the old file as it was; only a write in
+        // place, where no copy could be made beside it, may leave it short.
         prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
     }
     Unload(record_);

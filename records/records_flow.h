@@ -65,6 +65,8 @@ private:
     bool gameOver_ = false;
     QString playerName_;
     bool resumeBlink_ = false;
+    RecordsRead read_;      // what the load step read
+    QString enteredScore_;  // the score the load step entered
 };
 
 }  // namespace krb

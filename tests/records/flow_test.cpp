@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/stat.h>
+
+#include "as_nobody.h"
 #include "fakes.h"
 #include "records_flow.h"
 #include "records_support.h"
@@ -235,6 +238,41 @@ TEST_F(Flow, AFailedWriteIsReportedAndTheBoardComesBack) {
     EXPECT_EQ(prompts.messages[0].icon, Icon::Critical);
     EXPECT_EQ(prompts.messages[0].text, "Не удалось записать таблицу рекордов!");
     expectMainWindowBack();
+}
+
+// A player's records file in a folder the player may not add files to (an
+// installed game's folder): no lock can be made beside it and no copy can
+// take its place, yet the score enters the file, written in place, and a
+// table that cannot be written at all is reported.
+TEST_F(Flow, AReadOnlyFolderStillTakesTheScore) {
+    if (test::RanAsNobody()) return;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "a writable records file" : "no records file");
+        prompts.messages.clear();
+        QFile::remove(path());
+        if (file) WriteAll(path(), RecordsBytes(test::Tens()));
+        ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+        fullBoard();
+        game.setScore("55");
+        game.CanEnd();
+        enterName("Вася");
+        closeTable();
+        chmod(folder.constData(), 0755);
+        expectMainWindowBack();
+        RecordTable expected = test::Tens();
+        EnterScore(expected, "55", "Вася");
+        if (file) {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(ReadRecords(path()), expected);
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, "Не удалось записать таблицу рекордов!");
+            EXPECT_FALSE(QFile::exists(path()));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  file ? QStringList{"records"} : QStringList{});
+    }
 }
 
 // Opening the table to look, with or without a file: nothing is written and

@@ -20,6 +20,7 @@ namespace {
 using test::Cp1251;
 using test::ReadAll;
 using test::Table;
+using test::Tens;
 using test::WriteAll;
 
 class RecordsFile : public ::testing::Test {
@@ -259,6 +260,84 @@ TEST_F(RecordsFile, WrittenWhereverTheSystemLets) {
         }
         chmod(file.constData(), 0644);
     }
+}
+
+// The write at the end of a game reads the file again: what another game
+// wrote since the load step read it is kept, and the score enters it.
+TEST_F(RecordsFile, TheEndOfAGameKeepsWhatAnotherGameWroteMeanwhile) {
+    struct Case {
+        const char* what;
+        bool fileBefore;
+        enum { Untouched, Rewritten, Removed } meanwhile;
+        RecordTable expected;  // what is written: the table shown, or the fresh one with the score
+    };
+    const RecordTable shown = Table({{"Показано", "1"}});  // stands for the table as the load step entered it
+    RecordTable rewritten = Tens();
+    EnterScore(rewritten, "75", "Борис");
+    EnterScore(rewritten, "55", "P");
+    const Case cases[] = {
+        {"the file as the load step read it", true, Case::Untouched, shown},
+        {"no file then, none now", false, Case::Untouched, shown},
+        {"another game wrote it", true, Case::Rewritten, rewritten},
+        {"another game made it", false, Case::Rewritten, Table({{"Борис", "75"}, {"P", "55"}})},
+        {"it was removed", true, Case::Removed, Table({{"P", "55"}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(path());
+        if (k.fileBefore) {
+            ASSERT_TRUE(WriteRecords(path(), Tens()));
+        }
+        const RecordsRead before = ReadRecordsFile(path());
+        EXPECT_EQ(before.table, k.fileBefore ? Tens() : RecordTable{});
+        if (k.meanwhile == Case::Rewritten) {
+            RecordTable other = before.table;
+            EnterScore(other, "75", "Борис");
+            ASSERT_TRUE(WriteRecords(path(), other));
+        } else if (k.meanwhile == Case::Removed) {
+            QFile::remove(path());
+        }
+        RecordTable written;
+        EXPECT_TRUE(WriteAfterGame(path(), before, shown, "55", "P", &written));
+        EXPECT_EQ(written, k.expected);
+        EXPECT_EQ(ReadRecords(path()), k.expected);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"}) << "no lock left";
+    }
+}
+
+// A file the same up to the table's reach but longer has changed as well.
+TEST_F(RecordsFile, AReadingKnowsTheFileItCameFrom) {
+    WriteAll(path(), RecordsBytes(Tens()));
+    const RecordsRead first = ReadRecordsFile(path());
+    EXPECT_TRUE(first.sameFileAs(ReadRecordsFile(path())));
+    WriteAll(path(), RecordsBytes(Tens()) + "more");
+    const RecordsRead longer = ReadRecordsFile(path());
+    EXPECT_EQ(longer.table, first.table);
+    EXPECT_FALSE(longer.sameFileAs(first));
+    QFile::remove(path());
+    EXPECT_FALSE(ReadRecordsFile(path()).sameFileAs(first));
+}
+
+// In a folder that takes no new file there is no lock to be had; the table
+// is read and written all the same.
+TEST_F(RecordsFile, AFolderThatTakesNoLockStillHasItsTableWritten) {
+    if (test::RanAsNobody()) return;
+    ASSERT_TRUE(WriteRecords(path(), Tens()));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    bool held = true;
+    {
+        const RecordsLock lock(path());
+        held = lock.held();
+    }
+    const RecordsRead before = ReadRecordsFile(path());
+    RecordTable shown = before.table;
+    EnterScore(shown, "55", "P");
+    const bool written = WriteAfterGame(path(), before, shown, "55", "P");
+    chmod(folder.constData(), 0755);
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadRecords(path()), shown);
 }
 
 // Entering a score: the row it takes and the table after.

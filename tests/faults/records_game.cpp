@@ -1,0 +1,96 @@
+// The end of one game against a records file, for the tests of two games
+// open at once on the same file. It plays the game over through the real
+// windows: a full board with the given score, the name typed into the name
+// window, the table opened (its load step reads the file), the table's OK
+// (which writes it).
+//   records_game <directory> <score> <name> [wait]
+//       prints "started" once the name window is up, "read" once the table
+//       has read the file and "written" after its OK; with "wait" it waits
+//       for a line on its input between the two.
+//   records_game <directory> hold
+//       takes the records file's lock, prints "locked" and holds it until a
+//       line comes on its input.
+// Any message box the game shows (a failed write) ends it with exit code 3.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "game.h"
+#include "quiet_seams.h"
+#include "records_file.h"
+#include "records_flow.h"
+
+namespace {
+
+class Told : public krb::Prompts {
+public:
+    bool any = false;
+    void message(const std::string& text, const std::string&, krb::Icon) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        any = true;
+    }
+    bool askYesNo(const std::string&, const std::string&) override { return any = true, false; }
+    std::string input(const std::string&, const std::string&) override { return any = true, std::string(); }
+};
+
+void Say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+void WaitForALine() {
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: records_game <directory> <score> <name> [wait] | <directory> hold\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+
+    if (argc == 3 && std::strcmp(argv[2], "hold") == 0) {
+        const krb::RecordsLock lock(krb::RecordsPath(dir));
+        if (!lock.held()) return 3;
+        Say("locked");
+        WaitForALine();
+        return 0;
+    }
+    if (argc < 4) return 2;
+    const bool wait = argc > 4 && std::strcmp(argv[4], "wait") == 0;
+
+    Told prompts;
+    QWidget gameWindow;
+    gameWindow.show();
+    krb::RecordsFlow flow(prompts, &gameWindow, dir);
+    krb::test::QuietSeams seams;
+    krb::Game game(krb::GameSeams{&seams, &seams, &seams, &seams, &seams, &seams, &flow});
+    flow.attach(game);
+    for (int c = 1; c <= krb::kColumns; ++c)
+        for (int r = 1; r <= krb::kRows; ++r) game.put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);
+    game.setScore(argv[2]);
+    if (!game.CanEnd() || flow.yourName() == nullptr) return 4;
+    Say("started");
+
+    flow.yourName()->text1()->setText(QString::fromLocal8Bit(argv[3]));
+    flow.yourName()->ok()->click();
+    if (flow.record() == nullptr) return 4;
+    Say("read");
+    if (wait) WaitForALine();
+    flow.record()->ok()->click();
+    if (flow.record() != nullptr || flow.gameOver()) return 4;
+    Say("written");
+    return prompts.any ? 3 : 0;
+}

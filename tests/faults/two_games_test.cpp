@@ -1,0 +1,206 @@
+// Two games open at once on one records file, each a process of its own
+// playing a game over through the real windows (records_game). Their steps
+// are interleaved on purpose: one game reads the table, the other reads and
+// writes it, then the first writes. Neither score may be lost, a game waits
+// while the other holds the file's lock, and a lock left by a killed game
+// does not stop the next one.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "records_file.h"
+
+namespace krb {
+
+inline void PrintTo(const RecordRow& row, std::ostream* os) {
+    *os << "{\"" << row.name.toStdString() << "\", \"" << row.score.toStdString() << "\"}";
+}
+
+namespace {
+
+// A records_game process with its input and output on pipes.
+class Game {
+public:
+    explicit Game(const std::vector<std::string>& args) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+            std::vector<char*> argv{const_cast<char*>("records_game")};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(KRB_RECORDS_GAME, argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+    }
+    ~Game() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (in_ >= 0) close(in_);
+        if (out_ >= 0) close(out_);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The next line it prints, without its end; empty when none comes
+    // within `ms` milliseconds or the output ends.
+    std::string line(int ms = 20000) {
+        while (true) {
+            const auto end = pending_.find('\n');
+            if (end != std::string::npos) {
+                std::string text = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return text;
+            }
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, ms) != 1) return {};
+            char buf[256];
+            const ssize_t n = read(out_, buf, sizeof buf);
+            if (n <= 0) return {};
+            pending_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+    // A line on its input: the step it waits for may go on.
+    void goOn() { (void)!write(in_, "\n", 1); }
+
+    // Its exit code once it has ended; -1 for an end by a signal.
+    int exitCode() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void killNow() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string pending_;
+};
+
+class TwoGames : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string where = dir.path().toStdString();
+    QString records = RecordsPath(dir.path());
+
+    // A table of scores 100, 90, ..., 10 under the names A..J.
+    static RecordTable Tens() {
+        RecordTable table;
+        for (int i = 0; i < 10; ++i)
+            table[i] = RecordRow{QString(QChar('A' + i)), QString::number(100 - 10 * i)};
+        return table;
+    }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
+    ASSERT_TRUE(WriteRecords(records, Tens()));
+    Game first({where, "55", "Анна", "wait"});
+    ASSERT_EQ(first.line(), "started");
+    ASSERT_EQ(first.line(), "read");
+
+    // The second game ends while the first one's table is open.
+    Game second({where, "75", "Борис"});
+    EXPECT_EQ(second.line(), "started");
+    EXPECT_EQ(second.line(), "read");
+    EXPECT_EQ(second.line(), "written");
+    EXPECT_EQ(second.exitCode(), 0);
+
+    first.goOn();
+    EXPECT_EQ(first.line(), "written");
+    EXPECT_EQ(first.exitCode(), 0);
+
+    RecordTable expected = Tens();
+    EnterScore(expected, "75", "Борис");
+    EnterScore(expected, "55", "Анна");
+    EXPECT_EQ(ReadRecords(records), expected);
+    EXPECT_EQ(entries(), QStringList{"records"}) << "no lock is left behind";
+}
+
+TEST_F(TwoGames, BothScoresEnterWhenTheFileIsMadeMeanwhile) {
+    Game first({where, "38", "Анна", "wait"});
+    ASSERT_EQ(first.line(), "started");
+    ASSERT_EQ(first.line(), "read");
+    Game second({where, "40", "Борис"});
+    EXPECT_EQ(second.line(), "started");
+    EXPECT_EQ(second.line(), "read");
+    EXPECT_EQ(second.line(), "written");
+    EXPECT_EQ(second.exitCode(), 0);
+    first.goOn();
+    EXPECT_EQ(first.line(), "written");
+    EXPECT_EQ(first.exitCode(), 0);
+
+    RecordTable expected;
+    expected[0] = RecordRow{"Борис", "40"};
+    expected[1] = RecordRow{"Анна", "38"};
+    EXPECT_EQ(ReadRecords(records), expected);
+}
+
+TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
+    ASSERT_TRUE(WriteRecords(records, Tens()));
+    Game holder({where, "hold"});
+    ASSERT_EQ(holder.line(), "locked");
+
+    Game game({where, "30", "Вера"});
+    ASSERT_EQ(game.line(), "started");
+    EXPECT_EQ(game.line(300), "") << "the table was read while the other game held the lock";
+
+    holder.goOn();
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(game.line(), "read");
+    EXPECT_EQ(game.line(), "written");
+    EXPECT_EQ(game.exitCode(), 0);
+    RecordTable expected = Tens();
+    EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(ReadRecords(records), expected);
+}
+
+TEST_F(TwoGames, ALockLeftByAKilledGameIsTakenOver) {
+    ASSERT_TRUE(WriteRecords(records, Tens()));
+    {
+        Game holder({where, "hold"});
+        ASSERT_EQ(holder.line(), "locked");
+        holder.killNow();
+    }
+    ASSERT_TRUE(QFile::exists(records + ".lock")) << "the killed game left its lock";
+
+    Game game({where, "30", "Вера"});
+    EXPECT_EQ(game.line(), "started");
+    EXPECT_EQ(game.line(), "read");
+    EXPECT_EQ(game.line(), "written");
+    EXPECT_EQ(game.exitCode(), 0);
+    RecordTable expected = Tens();
+    EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(ReadRecords(records), expected);
+    // The lock was taken over and given back, not passed by.
+    EXPECT_EQ(entries(), QStringList{"records"});
+}
+
+}  // namespace
+}  // namespace krb
