@@ -14,9 +14,11 @@
 
 #include "about_dialog.h"
 #include "blink_timer.h"
+#include "board_keys.h"
 #include "cell_widget.h"
 #include "game_dialog.h"
 #include "layout.h"
+#include "look.h"
 #include "pauser.h"
 #include "pictures.h"
 #include "qt_prompts.h"
@@ -122,6 +124,7 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     // ...then the offsets of the giving, the cells, a new game and no selection.
     game_->FillNearOffset();
     Create_pole(PlacementOf(layout, "Pole0").rect);
+    keys_ = std::make_unique<BoardKeys>(pole_, CommandButtons{newGame_, saving_, loading_, about_, exitPr_});
     game_->NewGameCreate();
     game_->AllNull();
 
@@ -177,8 +180,9 @@ void GameWindow::buildControls(const Design& layout) {
     frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     label1_ = new QLabel(QStringLiteral("Очки:"), frame2_);
     place(label1_, "Label1");
-    score_ = new QLabel(QStringLiteral("0"), frame2_);
+    score_ = new FittingLabel(QStringLiteral("0"), frame2_);
     place(score_, "Score");
+    ShowBesideCaption(*label1_, *score_);
 
     picture1_ = new TitleBox(frame1_);
     place(picture1_, "Picture1");
@@ -190,6 +194,7 @@ void GameWindow::buildControls(const Design& layout) {
     sound_ = button(frame1_, "Sound", QStringLiteral("Звуки"));
     sound_->setCheckable(true);
     sound_->setChecked(true);
+    sound_->setIcon(ToggleIcon());  // a lamp that is lit while the sound is on
     about_ = button(frame1_, "About", QStringLiteral("О программе"));
     exitPr_ = button(frame1_, "ExitPr", QStringLiteral("Выход"));
 
@@ -249,6 +254,10 @@ void GameWindow::EndProgram() {
     QCoreApplication::exit(0);
 }
 
+void GameWindow::keyPressEvent(QKeyEvent* event) {
+    if (!keys_->keyPressed(*event, *this)) QWidget::keyPressEvent(event);
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     EndProgram();
@@ -263,6 +272,7 @@ void GameWindow::cellChanged(int cell, int code) {
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
+    ShowBesideCaption(*label1_, *score_);
     changed(score_);
 }
 

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace krb::ui {
 
+class BoardKeys;
 class CellWidget;
 class QtBlinkTimer;
 class ShowThenPause;
@@ -104,6 +105,7 @@ public:
     QPushButton* aboutButton() const { return about_; }
     QPushButton* exitButton() const { return exitPr_; }
     QTimer* timer1() const;
+    BoardKeys& keys() const { return *keys_; }
     AboutPr* aboutDialog() const { return aboutDialog_; }  // while it is up
 
 public slots:
@@ -112,6 +114,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The command keys (board_keys.h).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // krb::BoardObserver
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
     std::array<CellWidget*, 101> pole_{};
+    std::unique_ptr<BoardKeys> keys_;
     QLabel* colorOfShar_ = nullptr;
     QFrame* frame1_ = nullptr;
     QFrame* frame2_ = nullptr;

@@ -58,15 +58,27 @@ QPixmap Canvas(int width, int height, qreal dpr) {
 
 }  // namespace
 
-QColor BallColour(int code) {
-    switch (code) {
-        case 1: return QColor(214, 34, 34);     // red
-        case 2: return QColor(38, 164, 52);     // green
-        case 3: return QColor(36, 78, 214);     // blue
-        case 4: return QColor(128, 74, 32);     // brown
-        case 5: return QColor(172, 104, 214);   // lilac
-        default: return GroundColour();
-    }
+namespace {
+
+// The five balls: their colours and the words a screen reader says for them.
+struct Ball {
+    QColor colour;
+    const char* name;
+};
+const Ball kBalls[5] = {
+    {QColor(214, 34, 34), "красный"},
+    {QColor(38, 164, 52), "зелёный"},
+    {QColor(36, 78, 214), "синий"},
+    {QColor(128, 74, 32), "коричневый"},
+    {QColor(172, 104, 214), "сиреневый"},
+};
+
+}  // namespace
+
+QColor BallColour(int code) { return code >= 1 && code <= 5 ? kBalls[code - 1].colour : GroundColour(); }
+
+QString BallName(int code) {
+    return code >= 1 && code <= 5 ? QString::fromUtf8(kBalls[code - 1].name) : QString();
 }
 
 QPixmap BallPicture(int code, qreal devicePixelRatio) {
@@ -85,6 +97,49 @@ QPixmap BallPicture(int code, qreal devicePixelRatio) {
     p.end();
     cache.insert(key, pm);
     return pm;
+}
+
+namespace {
+
+QPixmap Lamp(bool on, qreal dpr) {
+    constexpr int kSide = 16;
+    QPixmap pm = Canvas(kSide, kSide, dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(1.5, 1.5, kSide - 3, kSide - 3);
+    if (on) {
+        QRadialGradient glow(disc.center() - QPointF(2, 2), kSide * 0.6);
+        glow.setColorAt(0.0, QColor(150, 240, 140));
+        glow.setColorAt(1.0, QColor(20, 140, 40));
+        p.setBrush(glow);
+        p.setPen(QPen(QColor(10, 80, 20), 1.2));
+        p.drawEllipse(disc);
+        QPainterPath tick;
+        tick.moveTo(4.5, 8.5);
+        tick.lineTo(7.0, 11.0);
+        tick.lineTo(11.5, 5.0);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    } else {
+        p.setBrush(QColor(235, 233, 228));
+        p.setPen(QPen(QColor(110, 108, 104), 1.2));
+        p.drawEllipse(disc);
+    }
+    p.end();
+    return pm;
+}
+
+}  // namespace
+
+QIcon ToggleIcon() {
+    QIcon icon;
+    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        icon.addPixmap(Lamp(true, dpr), QIcon::Normal, QIcon::On);
+        icon.addPixmap(Lamp(false, dpr), QIcon::Normal, QIcon::Off);
+    }
+    return icon;
 }
 
 QPixmap TitlePicture(qreal devicePixelRatio) {

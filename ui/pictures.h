@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include "look.h"  // the ground colour, which the balls, the cells and the windows share
 
@@ -22,6 +23,11 @@ constexpr int kTitleHeight = 110;
 // lilac); the ground colour for anything else.
 QColor BallColour(int code);
 
+// The colour of a ball of code 1..5 in words, as a screen reader says it
+// ("красный", "зелёный", "синий", "коричневый", "сиреневый"); empty for
+// anything else.
+QString BallName(int code);
+
 // The picture of a ball of colour code 1..5: 34 x 35 logical pixels, a shaded
 // ball on the light grey ground. The ball sits towards the top left so that
 // it stays whole in a cell of the design size (30 x 31), which shows only the
@@ -30,6 +36,10 @@ QPixmap BallPicture(int code, qreal devicePixelRatio);
 
 // The title picture of the panel, 158 x 110 logical pixels.
 QPixmap TitlePicture(qreal devicePixelRatio);
+
+// The mark of the "Звуки" toggle: a lamp, lit green with a tick while the
+// toggle is on (the icon's On state), hollow grey while it is off.
+QIcon ToggleIcon();
 
 // The window icon. It is drawn at whatever size is asked of it, and only
 // when asked: nothing is drawn until a window shows it. It lists the small

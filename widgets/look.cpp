@@ -82,10 +82,27 @@ void FittingLabel::resizeEvent(QResizeEvent* event) {
     fit();
 }
 
+void FittingLabel::paintEvent(QPaintEvent* event) {
+    if (text() != fitted_) fit();
+    QLabel::paintEvent(event);
+}
+
 void FittingLabel::fit() {
+    fitted_ = text();
     // The label's own margins and indent take from the room.
-    const int room = contentsRect().width() - 2 * std::max(0, indent()) - 1;
-    setFont(FontFittingWidth(full_, text(), room));
+    const int room = contentsRect().width() - std::max(0, indent()) - 1;
+    const QFont fitting = FontFittingWidth(full_, text(), room);
+    if (fitting != font()) setFont(fitting);
+}
+
+void ShowBesideCaption(const QLabel& caption, QLabel& value) {
+    const QPoint captionAt = caption.mapTo(caption.window(), QPoint(0, 0));
+    const QPoint valueAt = value.mapTo(value.window(), QPoint(0, 0));
+    const int captionEnd = captionAt.x() + caption.contentsMargins().left() +
+                           QFontMetrics(caption.font()).horizontalAdvance(caption.text());
+    const int gap = std::max(3, QFontMetrics(value.font()).averageCharWidth() / 2);
+    value.setIndent(std::max(0, captionEnd + gap - valueAt.x()));
+    value.setAccessibleName(caption.text() + ' ' + value.text());
 }
 
 }  // namespace krb::ui

@@ -42,11 +42,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A text set through QLabel is fitted here, before it is drawn.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fit();
 
     QFont full_;
+    QString fitted_;
 };
+
+// A value shown beside its caption ("Очки:" and the score): the value's text
+// starts clear of the caption's however wide the caption's font makes it,
+// and a screen reader hears both together ("Очки: 12").
+void ShowBesideCaption(const QLabel& caption, QLabel& value);
 
 }  // namespace krb::ui

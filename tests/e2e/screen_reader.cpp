@@ -19,7 +19,8 @@
 //                                            whether AFTER is BEFORE with the ball of
 //                                            S moved to T and three balls given
 //   krb_e2e_screen board-diff SHOT1 SHOT2 WX WY
-//                                            the number of board pixels that differ
+//                                            the number of board pixels that differ,
+//                                            the cells' edges left out
 //
 // WX, WY: the main window's top left on the screen.
 
@@ -304,14 +305,19 @@ int BoardDiff(const QImage& a, const QImage& b, QPoint window) {
         std::fprintf(stderr, "screenshots of different sizes\n");
         return 2;
     }
-    const QRect board = BoardRect(ScreenOf(a.width(), a.height())).translated(window);
-    if (!a.rect().contains(board)) {
+    const Screen screen = ScreenOf(a.width(), a.height());
+    if (!a.rect().contains(BoardRect(screen).translated(window))) {
         std::fprintf(stderr, "the board lies off the screen\n");
         return 2;
     }
+    // Each cell within its edge: the edge is where the keyboard's cursor
+    // shows, on whichever cell has the keyboard at the moment.
     long differing = 0;
-    for (int y = board.top(); y <= board.bottom(); ++y)
-        for (int x = board.left(); x <= board.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    for (int k = 1; k <= 100; ++k) {
+        const QRect inside = CellRect(k, screen).translated(window).adjusted(3, 3, -3, -3);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    }
     std::printf("%ld\n", differing);
     return 0;
 }

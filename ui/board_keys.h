@@ -1,0 +1,61 @@
+#pragma once
+// The main window at the keyboard. The board takes the keyboard as one
+// control: Tab reaches the cell under the cursor, a click puts the cursor on
+// the clicked cell, the arrows move it from cell to cell (Right the next
+// column, Down the next row, stopping at the edges), and Space or Enter act
+// on its cell as a click does. The commands have their usual keys: Ctrl+N
+// "Новая игра", Ctrl+S "Сохранить игру", Ctrl+O "Загрузить игру", F1
+// "О программе", Ctrl+Q "Выход"; Enter presses the button with the keyboard,
+// as Space does.
+//
+// Keys are handled where Qt delivers them (the cells' and the main window's
+// key events), so keys that wait while a ball walks act when they come.
+
+#include <QObject>
+#include <array>
+
+class QAbstractButton;
+class QKeyEvent;
+class QWidget;
+
+namespace krb::ui {
+
+class CellWidget;
+
+// The command buttons the keys press.
+struct CommandButtons {
+    QAbstractButton* newGame = nullptr;
+    QAbstractButton* saving = nullptr;
+    QAbstractButton* loading = nullptr;
+    QAbstractButton* about = nullptr;
+    QAbstractButton* exitPr = nullptr;
+};
+
+class BoardKeys : public QObject {
+    Q_OBJECT
+public:
+    // `cells` are the 100 cells, 1..100 (0, the template, is not used).
+    BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent = nullptr);
+
+    // The cell of the cursor, 1..100.
+    int cursor() const { return cursor_; }
+
+    // The selected ball's cell and code (0, 0 for none): a screen reader
+    // hears that cell as selected.
+    void showSelection(int cell, int code);
+
+    // A key the main window's controls left unused. True when it pressed a
+    // command.
+    bool keyPressed(QKeyEvent& event, QWidget& window);
+
+private:
+    void step(int from, int columns, int rows);
+    void moveCursor(int cell);
+
+    std::array<CellWidget*, 101> cells_;
+    CommandButtons commands_;
+    int cursor_ = 1;
+    int selected_ = 0;
+};
+
+}  // namespace krb::ui
