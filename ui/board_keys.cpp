@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cell_widget.h"
+#include "pictures.h"
 
 namespace krb::ui {
 
@@ -67,6 +68,28 @@ bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
     event.accept();
     command->click();
     return true;
+}
+
+void NameTheSilentControls(QWidget& window) {
+    struct Silent {
+        const char* control;
+        QString name;
+    };
+    const Silent silent[] = {
+        {"Frame1", QStringLiteral("Панель")},
+        {"Frame2", QStringLiteral("Счёт")},
+        {"Picture1", QStringLiteral("Кромбики")},
+        {"ColorOfShar", QStringLiteral("Выбранный шар")},
+        {"Red", QStringLiteral("Образец: ") + BallName(1) + QStringLiteral(" шар")},
+        {"Green", QStringLiteral("Образец: ") + BallName(2) + QStringLiteral(" шар")},
+        {"Blue", QStringLiteral("Образец: ") + BallName(3) + QStringLiteral(" шар")},
+        {"Brown", QStringLiteral("Образец: ") + BallName(4) + QStringLiteral(" шар")},
+        {"Ser", QStringLiteral("Образец: ") + BallName(5) + QStringLiteral(" шар")},
+        {"Pole0", QStringLiteral("Образец клетки")},
+    };
+    for (const Silent& s : silent) {
+        if (auto* w = window.findChild<QWidget*>(QLatin1String(s.control))) w->setAccessibleName(s.name);
+    }
 }
 
 }  // namespace krb::ui

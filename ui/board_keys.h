@@ -58,4 +58,9 @@ private:
     int selected_ = 0;
 };
 
+// Gives a screen reader's name to every control of the main window that has
+// no text of its own: the panel, the score box, the title picture and the
+// hidden picture holders.
+void NameTheSilentControls(QWidget& window);
+
 }  // namespace krb::ui

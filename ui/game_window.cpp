@@ -125,6 +125,7 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     game_->FillNearOffset();
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(pole_, CommandButtons{newGame_, saving_, loading_, about_, exitPr_});
+    NameTheSilentControls(*this);
     game_->NewGameCreate();
     game_->AllNull();
 
@@ -296,7 +297,8 @@ void GameWindow::setOn(bool on) {
     if (sound_ != nullptr) sound_->setChecked(on);
 }
 
-void GameWindow::selectionChanged(int, int code) {
+void GameWindow::selectionChanged(int cell, int code) {
+    if (keys_) keys_->showSelection(cell, code);
     // `ColorOfShar` is hidden; it holds the selected ball's picture.
     colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
 }

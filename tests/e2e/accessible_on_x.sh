@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The game as a screen reader meets it: a real X server with a window manager,
+# the accessibility bus (at-spi-bus-launcher) on a private session bus, and the
+# game's accessible tree read through AT-SPI with pyatspi, as Orca reads it.
+#   - a known saved game, loaded through the files dialog with real clicks:
+#     every cell tells its column, row and ball ("Клетка 3, 5: зелёный шар"),
+#     the score is read as "Очки: 24", every control has a name, "Звуки" is
+#     read as checked;
+#   - a click on the ball of column 1, row 1: it is read as selected, and
+#     stays so while it blinks;
+#   - the arrow keys move the keyboard's cursor, and the reader follows it.
+#   accessible_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in Xvfb openbox xdotool xwininfo xprop dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+  exec dbus-run-session -- "$0" --inside "$@"
+fi
+shift
+exe=$1
+reader=$2
+out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_server.sh"
+mkdir -p "$out"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-a11y.XXXXXX")
+game_pid="" bus_pid=""
+cleanup() {
+  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
+  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  import -window root "$out/a11y-failed.png" 2>/dev/null || true
+  exit 1
+}
+
+dir=$work/game
+mkdir -p "$dir" "$work/home" "$work/run"
+chmod 700 "$work/run"
+cp "$exe" "$dir/krombiki"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+export PULSE_SERVER=unix:$work/no-sound-server
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+
+# The known game: score 24; blue in column 1 row 1 (cell 1), green in column
+# 3 row 5 (cell 25), brown in column 4 row 4 (cell 34), lilac in column 7
+# row 2 (cell 62), red in column 10 row 10 (cell 100).
+{
+  printf '24\r\n'
+  for ((k = 1; k <= 100; k++)); do
+    case $k in
+      1) c=3 ;; 25) c=2 ;; 34) c=4 ;; 62) c=5 ;; 100) c=1 ;; *) c=0 ;;
+    esac
+    printf ' %d \r\n' "$c"
+  done
+} >"$dir/known.krb"
+
+start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
+start_window_manager "$work/openbox.log" || fail "no window manager"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+bus_pid=$!
+"$dir/krombiki" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+[ -n "$wid" ] || fail "no window named Кромбики"
+settled_inside_of "$wid"
+click_main() {
+  xdotool mousemove --window "$wid" $("$reader" point "$1" 1024 768 2>/dev/null) click 1
+}
+
+click_main Loading
+files=$(timeout 10 xdotool search --sync --onlyvisible --name '^Загрузить игру$' | head -n 1 || true)
+[ -n "$files" ] || fail "no files dialog"
+sleep 0.3
+xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
+sleep 0.2
+xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
+sleep 0.5
+
+/usr/bin/python3 "$here/accessible_tree.py" loaded || fail "the loaded game does not read right"
+click_main 1
+/usr/bin/python3 "$here/accessible_tree.py" selected || fail "the selected ball does not read right"
+/usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 1, 1: синий шар, выбран" ||
+  fail "the clicked cell does not have the keyboard"
+xdotool key Right
+/usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 2, 1: пусто" || fail "Right did not move the cursor"
+xdotool key Down Down Down Down
+/usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 2, 5: пусто" || fail "Down did not move the cursor"
+import -window root "$out/a11y-cursor.png"
+echo "a screen reader hears the board"
