@@ -27,8 +27,10 @@ Files* SaveLoadCommands::openDialog(FilesMode mode) {
         if (dialog_ == files) dialog_ = nullptr;
         files->deleteLater();
     });
-    // Kept above the main window and off the task bar, as its dialog.
+    // Kept above the main window and off the task bar, as its dialog, and
+    // centred by its frame once the window manager has framed it.
     ui::MakeDialogOf(*files, gameWindow_);
+    ui::CentreOnScreenByFrame(*files);
     return files;
 }
 

@@ -16,6 +16,8 @@
 #   - "Сохранить игру": the input box is centred, of a fixed size and wide
 #     enough for its caption; Esc closes it and the main window has the
 #     keyboard back;
+#   - the files dialog, and F1's about dialog, likewise; Enter on the chosen
+#     game loads it, Esc closes the about dialog;
 #   - "Таблица рекордов" hides the main window; the table is still the main
 #     window's dialog; Space closes it and the main window comes back in
 #     front with the keyboard.
@@ -150,11 +152,17 @@ click_main Loading
 files=$(find_window '^Загрузить игру$')
 [ -n "$files" ] || fail "no files dialog"
 expect_transient "$files" "$wid" "the files dialog"
+expect_centred "$files" "the files dialog"
+expect_active "$files" "the files dialog does not have the keyboard"
+click_main 1
 sleep 0.3
+expect_above "$files" "after a click on a cell, the files dialog"
+expect_active "$files" "after a click on a cell of the main window, the files dialog lost the keyboard"
+# Enter on the chosen game loads it, as ОК does.
 xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
 sleep 0.2
-xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
-wait_gone "$files" || fail "the files dialog stayed open"
+xdotool key Return
+wait_gone "$files" || fail "Enter on the chosen game did not load it"
 expect_active "$wid" "the main window does not have the keyboard back after the files dialog"
 sleep 0.3
 click_main 89
@@ -231,6 +239,17 @@ shot input
 xdotool key Escape
 wait_gone "$box" || fail "Esc did not close the input box"
 expect_active "$wid" "the main window does not have the keyboard back after the input box"
+
+# --- The about dialog through F1 -------------------------------------------------
+xdotool key F1
+about=$(find_window '^О программе$')
+[ -n "$about" ] || fail "F1 did not open the about dialog"
+expect_transient "$about" "$wid" "the about dialog"
+expect_centred "$about" "the about dialog"
+expect_active "$about" "the about dialog does not have the keyboard"
+xdotool key Escape
+wait_gone "$about" || fail "Esc did not close the about dialog"
+expect_active "$wid" "the main window did not come back in front after the about dialog"
 
 # --- The records table to look -------------------------------------------------
 click_main Records
