@@ -158,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         // and three rows down is cell 8, not 7.
         ScanCase{25, 3, true}, ScanCase{25, 8, true}, ScanCase{25, 43, true},
         ScanCase{25, 47, true}, ScanCase{25, 7, false}, ScanCase{25, 42, false},
-        ScanCase{25, 45, false}, ScanCase{25, 5, false}),
+        ScanCase{25, 45, false}, ScanCase{25, 5, false},
+        // Up to the last cell: every offset that ends at 100 reaches it.
+        ScanCase{99, 100, true}, ScanCase{91, 100, true}, ScanCase{90, 100, true},
+        ScanCase{89, 100, true}, ScanCase{82, 100, true}, ScanCase{78, 100, true},
+        ScanCase{98, 100, false}, ScanCase{88, 100, false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) {
         return "Cell" + std::to_string(info.param.origin) + "Ball" + std::to_string(info.param.ball);
     });

@@ -96,6 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"3.........", ".3........", "..3.......", "...3......", "4...3.....",
                    ".4........", "..4.......", "...4......", "....4.....", ".........."},
                   {{1, 12, 23, 34, 45}, {5, 16, 27, 38, 49}}},
+        // Parallel runs show the order of the start positions in each pass:
+        // a row pass that went down the columns first, or a diagonal pass
+        // that went along the rows first, would take them the other way.
+        SweepCase{"RowRunsTheUpperRowFirstWhereverItStarts",
+                  {"..........", ".....11111", "..........", "22222....."},
+                  {{52, 62, 72, 82, 92}, {4, 14, 24, 34, 44}}},
+        SweepCase{"TwoRunsInOneRowLeftFirst",
+                  {"..........", "..........", "1111122222"},
+                  {{3, 13, 23, 33, 43}, {53, 63, 73, 83, 93}}},
+        SweepCase{"DownRightRunsTheLeftColumnFirstWhateverItsRow",
+                  {".4........", "..4.......", "...4......", "....4.....", "3....4....", ".3........",
+                   "..3.......", "...3......", "....3....."},
+                  {{5, 16, 27, 38, 49}, {11, 22, 33, 44, 55}}},
+        SweepCase{"UpRightRunsTheLeftColumnFirstWhateverItsRow",
+                  {"..........", "....1.....", "...1......", "..1.......", ".1........", "1....5....",
+                   "....5.....", "...5......", "..5.......", ".5........"},
+                  {{6, 15, 24, 33, 42}, {20, 29, 38, 47, 56}}},
         SweepCase{"CrossSharingTheMiddleScoresOnlyTheColumn",
                   {"..........", "..........", "....5.....", "....5.....", "..55555...",
                    "....5.....", "....5....."},

@@ -163,6 +163,24 @@ TEST(Turn, MoveWithoutAPathGivesNoBallsAndShowsTheBall) {
     }
 }
 
+// The sweep runs after every move, one without a path too: a run a loaded
+// game left on the board goes at the first turn, whatever the move did.
+TEST(Turn, MoveWithoutAPathStillSweeps) {
+    for (bool hidden : {false, true}) {
+        Rig rig;
+        rig.board({"32........", "4.........", "..........", "..........", "..........", "..........",
+                   "..........", "..........", "..........", "11111....."});
+        rig.game.PoleClick(1);
+        if (hidden) rig.game.Timer1Tick();
+        rig.rec.log.clear();
+        rig.game.PoleClick(100);
+        EXPECT_EQ(rig.rec.log, Join({{CellEv(1, 3), TimerEv(false)}, RemovalLog({kRowTenRun})})) << hidden;
+        EXPECT_EQ(rig.game.score(), "10") << hidden;
+        EXPECT_EQ(rig.game.colourOf(1), 3) << hidden;
+        EXPECT_TRUE(rig.random.seeds.empty()) << "no balls after a move that went nowhere";
+    }
+}
+
 TEST(Turn, DroppingTheHiddenBallOnItsCellGivesNoBalls) {
     Rig rig;
     rig.board({"..........", "..........", "..........", "...2......"});

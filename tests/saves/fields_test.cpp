@@ -128,6 +128,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"just past the bound", QByteArray(16, 'x') + "\r\n"}),
     [](const auto& info) { return krb::test::CaseName(info.param.what); });
 
+// A quoted value at the bound, closed and left open: the missing closing
+// quote counts as if it stood there, so a value left open is taken exactly
+// when the same value closed would be, and the game can write it back in
+// quotes within the bound.
+TEST(FieldBound, AnUnclosedQuoteCountsItsMissingQuote) {
+    constexpr int kLimit = 16;
+    using Status = FieldReader::Status;
+    struct Case {
+        const char* what;
+        QByteArray input;
+        Status status;
+        QByteArray value;
+    };
+    const QByteArray most(kLimit - 3, 'x');  // with two quotes and a line end, the whole bound
+    const Case cases[] = {
+        {"closed, at the bound", '"' + most + "\"\r\n", Status::Value, most},
+        {"closed, at the bound, at the end of the input", '"' + most + '"', Status::Value, most},
+        {"closed, one past", '"' + most + "x\"\r\n", Status::TooLong, {}},
+        {"open, at the bound", '"' + most, Status::Value, most},
+        {"open, one past", '"' + most + 'x', Status::TooLong, {}},
+        {"open, with line ends inside, at the bound", '"' + most.left(kLimit - 5) + "\r\n", Status::Value,
+         most.left(kLimit - 5) + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.input;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FieldReader reader(buffer, kLimit);
+        QByteArray value;
+        EXPECT_EQ(reader.next(value), c.status);
+        if (c.status == Status::Value) {
+            EXPECT_EQ(value, c.value);
+            // Written back between quotes with its line end, it fits the bound.
+            EXPECT_LE(value.size() + 3, kLimit);
+        }
+    }
+}
+
 // One endless line: the reader must give up after its bound, not hang or
 // gather the whole input.
 class EndlessLine : public QIODevice {

@@ -578,7 +578,10 @@ TEST_P(SoakSeeds, ThousandsOfTurnsKeepTheRules) {
                 t.newGames, t.saves, t.loads, t.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakSeeds, ::testing::Values(1u, 20240611u, 987654321u));
+// Each seed is a test of its own, so the runs go in parallel; together they
+// take 120,000 random steps.
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakSeeds,
+                         ::testing::Values(1u, 20240611u, 987654321u, 31337u, 4000000007u, 271828u));
 
 }  // namespace
 }  // namespace krb::test
