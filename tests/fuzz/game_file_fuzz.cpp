@@ -5,11 +5,13 @@
 // must come back unchanged: a game the player continues from a strange file
 // must still save and load like any other.
 
+#include <cmath>
 #include <cstdint>
 
 #include "fields.h"
 #include "fuzz_support.h"
 #include "game_file.h"
+#include "score.h"
 
 namespace {
 
@@ -82,6 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) KRB_FUZZ_CHECK(rig.game.score() == "41");
 
     const Position loaded = PositionOf(rig.game);
+
+    // Points added to whatever score the file gave are a plain decimal
+    // number: a minus sign only before a number other than 0, whole digits
+    // without leading zeros, a fraction without trailing zeros, and never an
+    // exponent; exact, so the sum reads back as the score's value plus them.
+    const std::string sum = krb::AddPoints(loaded.score, 10);
+    std::size_t at = sum.size() > 0 && sum[0] == '-' ? 1 : 0;
+    const std::size_t whole = at;
+    while (at < sum.size() && sum[at] >= '0' && sum[at] <= '9') ++at;
+    KRB_FUZZ_CHECK(at > whole);
+    KRB_FUZZ_CHECK(sum[whole] != '0' || at == whole + 1);
+    if (at < sum.size()) {
+        KRB_FUZZ_CHECK(sum[at] == '.');
+        const std::size_t fraction = ++at;
+        while (at < sum.size() && sum[at] >= '0' && sum[at] <= '9') ++at;
+        KRB_FUZZ_CHECK(at == sum.size() && at > fraction && sum.back() != '0');
+    }
+    KRB_FUZZ_CHECK(sum != "-0");
+    KRB_FUZZ_CHECK(sum.size() <= loaded.score.size() + 4096 + 4);
+    const double before = krb::ScoreValue(loaded.score);
+    if (std::fabs(before) < 1e12) KRB_FUZZ_CHECK(std::fabs(krb::ScoreValue(sum) - (before + 10)) < 1e-3);
 
     // Save what the load left, then load it into a fresh game.
     YesPrompts savePrompts;

@@ -29,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     krb::fuzz::WriteBytes(input, reinterpret_cast<const char*>(data), size);
 
     const krb::RecordTable table = krb::ReadRecords(input);
+    // A reading knows the file it came from, and takes no more of it than
+    // the table can reach.
+    const krb::RecordsRead read = krb::ReadRecordsFile(input);
+    KRB_FUZZ_CHECK(read.table == table);
+    KRB_FUZZ_CHECK(read.size == static_cast<qint64>(size));
+    KRB_FUZZ_CHECK(read.bytes.size() <= 20 * (krb::FieldReader::kDefaultLimit + 2));
+    KRB_FUZZ_CHECK(read.sameFileAs(krb::ReadRecordsFile(input)));
     bool namesTaken = true;
     for (const krb::RecordRow& row : table) {
         KRB_FUZZ_CHECK(row.name.size() <= krb::FieldReader::kDefaultLimit);
