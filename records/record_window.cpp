@@ -58,6 +58,7 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
     Frame1 = new QFrame(this);
     ui::Place(*Frame1, layout, "Frame1", dpi);
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setAccessibleName(windowTitle());
 
     auto label = [&](const char* name, const QString& text) {
         // A name is shown as typed, never as markup; a long one in a smaller

@@ -46,6 +46,7 @@ YourName::YourName(QWidget* gameWindow)
     Frame1 = new QFrame(this);
     place(Frame1, "Frame1");
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setAccessibleName(windowTitle());
 
     Label1 = PlainLabel(Frame1, "Вы заработали:");
     Label1->setObjectName("Label1");
