@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     const double blinking = CpuPercentOver(seconds);
 
     std::printf("processor time over %d s: idle %.2f %% of a core, a ball blinking %.2f %% (%s)\n", seconds, idle,
-                blinking, blinking <= 1.0 ? "meets <= 1 %" : "MISSES <= 1 %");
+                blinking, blinking <= 0.3 ? "meets <= 0.3 %" : "MISSES <= 0.3 %");
     std::printf("sound toggle at the end: %s\n", window.soundButton()->isChecked() ? "on" : "off (no sound output)");
     return 0;
 }

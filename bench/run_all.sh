@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of the game as a player meets it and prints their
 # figures beside the targets: start-up against a bare Qt window, the animated
-# move, the processor time of a blinking ball, hostile saved games of 1 GiB.
+# move, the processor time of a blinking ball, hostile saved games of 1 GiB,
+# "Выход" to the end of the process, and the sound back ends side by side
+# (bench/sound_bench.sh, SOUND_RUNS turns each, 10 here by default).
 # The windows open in a virtual X server of their own; when PulseAudio is
 # installed a sound server with a null output of its own plays the cues, so
 # the figures include the sound.
@@ -12,7 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 bin=$build/bin
-for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench; do
+for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench krb_exit_bench krb_sound_bench; do
   [ -x "$bin/$b" ] || { echo "no $bin/$b: build first (make build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -50,3 +52,19 @@ echo "A blinking ball"
 "$bin/krb_blink_cpu_bench" "${BLINK_SECONDS:-10}"
 echo
 "$bin/krb_load_bench"
+echo
+echo "\"Выход\" to the end of the process, a ball having blinked"
+if [ "$sound" != none ]; then
+  printf 'with the sound server: '
+  "$bin/krb_exit_bench" "${EXIT_RUNS:-10}" "$bin/krb_exit_game_probe"
+fi
+printf 'without a sound server: '
+PULSE_SERVER=unix:$work/no-sound-server "$bin/krb_exit_bench" "${EXIT_RUNS:-10}" "$bin/krb_exit_game_probe"
+if [ "$sound" != none ]; then
+  echo
+  kill "$sound_pid" 2>/dev/null || true
+  wait "$sound_pid" 2>/dev/null || true
+  sound_pid=""
+  # The sound back ends side by side, with a sound server of their own.
+  SOUND_RUNS=${SOUND_RUNS:-10} "$here/sound_bench.sh" "$build"
+fi

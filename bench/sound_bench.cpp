@@ -351,7 +351,7 @@ double Percentile(std::vector<double> v, double p) {
 // What one back end did over its runs.
 struct Tally {
     int runs = 0, timed = 0, whole = 0, walkTicks = 0, blinkTicks = 0, chimes = 0, failedPlays = 0;
-    std::vector<double> delays, blocks;
+    std::vector<double> delays, blocks, clickErrors;
 };
 
 int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
@@ -387,41 +387,58 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
         const long long r1 = refOnsets[nextRef++], r2 = refOnsets[nextRef++];
         // Sample index <-> monotonic time, pinned at the first click.
         auto timeOf = [&](long long sample) { return run.refs[0] + (sample - r1) * 1000000000LL / kRate; };
-        const double driftMs = (timeOf(r2) - run.refs[1]) / 1e6;
-        if (std::abs(driftMs) > 2) {
+        // The second click where the first one puts it: the measure's own
+        // error (the server's timing as the clicks were made), and a check
+        // that the recording lost nothing (that would be a fragment, 20 ms).
+        const double clickMs = (timeOf(r2) - run.refs[1]) / 1e6;
+        if (std::abs(clickMs) > 15) {
             std::printf("  %s: a run whose recording is %.1f ms off between its clicks: not timed\n",
-                        run.backend.c_str(), driftMs);
+                        run.backend.c_str(), clickMs);
             continue;
         }
+        t.clickErrors.push_back(std::abs(clickMs));
         ++t.timed;
-        // The sounds between the two clicks, other than the clicks.
-        std::vector<Onset> heard;
+        // The sounds between the two clicks, other than the clicks, as times.
+        std::vector<long long> heard;
         for (const Onset& o : onsets)
-            if (o.at > r1 && o.at < r2 && o.peak < 29000) heard.push_back(o);
-        int walk = 0, blink = 0, chimeOk = 0;
-        size_t h = 0;
+            if (o.at > r1 && o.at < r2 && o.peak < 29000) heard.push_back(o.at);
+        // Each kind of cue has its stretch of the turn, up to the next kind's
+        // first frame: the sounds heard there are counted against the cues
+        // played there, and the k-th sound is the k-th cue's.
+        const int rise[] = {RiseOf(tickSamples), RiseOf(chimeSamples)};
+        int counted[3] = {0, 0, 0};
+        for (size_t first = 0; first < run.cues.size();) {
+            size_t end = first;
+            while (end < run.cues.size() && run.cues[end].kind == run.cues[first].kind) ++end;
+            const bool isChime = run.cues[first].kind == "chime";
+            const long long from = run.cues[first].frameNs - 5'000'000;
+            const long long to = end < run.cues.size() ? run.cues[end].frameNs - 5'000'000 : run.refs[1] - 5'000'000;
+            std::vector<long long> here;
+            for (long long at : heard) {
+                const long long ns = timeOf(at - rise[isChime]);
+                if (ns >= from && ns < to) here.push_back(at);
+            }
+            const int kind = isChime ? 2 : run.cues[first].kind == "blink" ? 1 : 0;
+            for (size_t k = 0; k < end - first && k < here.size(); ++k) {
+                const Cue& c = run.cues[first + k];
+                t.delays.push_back((timeOf(here[k] - rise[isChime]) - c.frameNs) / 1e6);
+                if (!isChime) {
+                    ++counted[kind];
+                    continue;
+                }
+                // The chime whole: its energy, no more and no less.
+                const long long start = here[k] - rise[1];
+                const double e = Energy(rec, start, start + static_cast<long long>(chimeSamples.size()) + kRate / 50);
+                if (e >= 0.9 * chimeEnergy && e <= 1.1 * chimeEnergy) ++counted[kind];
+            }
+            if (here.size() > end - first) counted[kind] = -1000;  // more sounds than cues
+            first = end;
+        }
         for (const Cue& c : run.cues) {
             t.blocks.push_back(c.blockNs / 1e6);
             if (!c.ok) ++t.failedPlays;
-            const bool isChime = c.kind == "chime";
-            const int rise = RiseOf(isChime ? chimeSamples : tickSamples);
-            // The next sound heard after the frame (less than 45 ms later for
-            // a step, whose next frame follows 50 ms on).
-            const long long maxNs = c.kind == "walk" ? 45'000'000 : 250'000'000;
-            while (h < heard.size() && timeOf(heard[h].at - rise) < c.frameNs - 5'000'000) ++h;
-            if (h == heard.size()) continue;
-            const long long delay = timeOf(heard[h].at - rise) - c.frameNs;
-            if (delay > maxNs) continue;
-            t.delays.push_back(delay / 1e6);
-            if (c.kind == "walk") ++walk;
-            if (c.kind == "blink") ++blink;
-            if (isChime) {
-                const long long from = heard[h].at - rise;
-                const double e = Energy(rec, from, from + static_cast<long long>(chimeSamples.size()) + kRate / 50);
-                if (e >= 0.9 * chimeEnergy && e <= 1.1 * chimeEnergy) chimeOk = 1;
-            }
-            ++h;
         }
+        const int walk = std::max(0, counted[0]), blink = std::max(0, counted[1]), chimeOk = std::max(0, counted[2]);
         t.walkTicks += walk;
         t.blinkTicks += blink;
         t.chimes += chimeOk;
@@ -441,6 +458,9 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
                     "20 ms); play holds the thread: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
                     name.c_str(), Percentile(t.delays, 0.5), Percentile(t.delays, 0.95), Percentile(t.delays, 1.0),
                     within, Percentile(t.blocks, 0.5), Percentile(t.blocks, 0.95), Percentile(t.blocks, 1.0));
+        std::printf("%-13s (the measure's own error, the second click against the first: median %.1f ms, max "
+                    "%.1f ms)\n",
+                    name.c_str(), Percentile(t.clickErrors, 0.5), Percentile(t.clickErrors, 1.0));
     }
     return 0;
 }

@@ -13,8 +13,9 @@
 #   - start-up to the first frame and peak memory of a bare window with each
 #     back end linked in (in a virtual X server of its own).
 #   bench/sound_bench.sh [build directory]     build/default by default
-# BACKENDS (qsoundeffect canberra pulse, and qtsink where the build has it),
-# SOUND_RUNS, BLINK_SECONDS and STARTUP_RUNS change what runs and for how long.
+# BACKENDS (by default every one the program knows), SOUND_RUNS, BLINK_SECONDS
+# and STARTUP_RUNS change what runs and for how long; SOUND_KEEP=DIR keeps the
+# recordings and their logs there.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -72,6 +73,7 @@ turns() {  # name
   recorder_pid=""
   "$bench" analyse "$raw" "$log" "$bin"
   echo "runs that did not end cleanly: $aborted"
+  [ -z "${SOUND_KEEP:-}" ] || { mkdir -p "$SOUND_KEEP" && cp "$raw" "$log" "$SOUND_KEEP/"; }
 }
 
 echo "Sound back ends: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $runs runs each"

@@ -1,0 +1,40 @@
+// Exit probe: the game's start as its main does it, a ball selected until its
+// blink has played a tick (so the sound server's connection is open, when
+// there is a server), then a click on "Выход". Prints quit_ns= (the monotonic
+// clock) just before the click, for krb_exit_bench, which times the rest.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "cell_widget.h"
+#include "first_frame.h"
+#include "game_window.h"
+#include "pictures.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Кромбики"));
+    QApplication::setWindowIcon(krb::ui::WindowIcon());
+    krb::ui::GameWindow game({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
+    game.show();
+    if (!QTest::qWaitForWindowExposed(&game)) return 1;
+    int ball = 0;
+    for (int k = 1; k <= krb::kCells && ball == 0; ++k)
+        if (game.game().colourOf(k) != krb::kEmpty) ball = k;
+    QTest::mouseClick(game.cell(ball), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(700);  // hidden at 200 ms, shown again with its tick at 400 ms
+    QPushButton* exit = nullptr;
+    for (QPushButton* b : game.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Выход")) exit = b;
+    if (exit == nullptr) return 1;
+    // The click from inside the event loop, as a player's click comes.
+    QTimer::singleShot(0, exit, [exit] {
+        std::printf("quit_ns=%lld\n", krb::bench::MonotonicNs());
+        std::fflush(stdout);
+        exit->click();
+    });
+    return QApplication::exec();
+}
