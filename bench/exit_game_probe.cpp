@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
         if (game.game().colourOf(k) != krb::kEmpty) ball = k;
-    QTest::mouseClick(game.cell(ball), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(game.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
+                      QPoint(10, 10));
     QTest::qWait(700);  // hidden at 200 ms, shown again with its tick at 400 ms
     QPushButton* exit = nullptr;
     for (QPushButton* b : game.findChildren<QPushButton*>())
