@@ -32,9 +32,10 @@ void CueSounds::cue(krb::Cue cue) {
 
 namespace {
 
-// The name of a file's sound in the server's cache. The server's cache is
-// shared by every program, and by every game running at once: the name tells
-// one file from another, and a file changed on disk from what it was.
+// The name of a file's sound in the server's sample cache. The cache is
+// shared by every program and by every game running at once, and it keeps a
+// sound until the server ends: the name tells one file from another, and a
+// file changed on disk from what it was.
 QByteArray CacheName(const QFileInfo& file) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(file.absoluteFilePath().toUtf8());
@@ -76,10 +77,11 @@ bool CanberraPlayer::play(const QString& path) {
     if (context_ == nullptr && !connect()) return false;
     const QByteArray local = QFile::encodeName(file.absoluteFilePath());
     const QByteArray name = CacheName(file);
-    // The game's sounds are not needed once it has gone: "volatile" lets
-    // the server drop them when it needs the room.
+    // Kept in the cache ("permanent"): libcanberra uploads a sound only for
+    // that, and would otherwise read the file and open a stream for every
+    // tick.
     const int result = ca_context_play(context_, 0, CA_PROP_EVENT_ID, name.constData(), CA_PROP_MEDIA_FILENAME,
-                                       local.constData(), CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+                                       local.constData(), CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
     if (result == CA_SUCCESS) return true;
     disconnect();
     return false;
