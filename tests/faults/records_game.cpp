@@ -36,8 +36,14 @@ public:
         std::fprintf(stderr, "message: %s\n", text.c_str());
         any = true;
     }
-    bool askYesNo(const std::string&, const std::string&) override { return any = true, false; }
-    std::string input(const std::string&, const std::string&) override { return any = true, std::string(); }
+    bool askYesNo(const std::string& text, const std::string& title) override {
+        message(text, title, krb::Icon::None);
+        return false;
+    }
+    std::string input(const std::string& text, const std::string& title) override {
+        message(text, title, krb::Icon::None);
+        return {};
+    }
 };
 
 void Say(const char* line) {
