@@ -181,6 +181,25 @@ TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
     EXPECT_EQ(ReadRecords(records), expected);
 }
 
+TEST_F(TwoGames, AGameWaitsForTheLockBeforeItWrites) {
+    ASSERT_TRUE(WriteRecords(records, Tens()));
+    Game game({where, "30", "Вера", "wait"});
+    ASSERT_EQ(game.line(), "started");
+    ASSERT_EQ(game.line(), "read");
+    Game holder({where, "hold"});
+    ASSERT_EQ(holder.line(), "locked");
+
+    game.goOn();
+    EXPECT_EQ(game.line(300), "") << "the table was written while the other game held the lock";
+    holder.goOn();
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(game.line(), "written");
+    EXPECT_EQ(game.exitCode(), 0);
+    RecordTable expected = Tens();
+    EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(ReadRecords(records), expected);
+}
+
 TEST_F(TwoGames, ALockLeftByAKilledGameIsTakenOver) {
     ASSERT_TRUE(WriteRecords(records, Tens()));
     {
