@@ -18,6 +18,7 @@
 #     keyboard back;
 #   - the files dialog, and F1's about dialog, likewise; Enter on the chosen
 #     game loads it, Esc closes the about dialog;
+#   - a dialog minimised goes with the main window and comes back with it;
 #   - "Таблица рекордов" hides the main window; the table is still the main
 #     window's dialog; Space closes it and the main window comes back in
 #     front with the keyboard.
@@ -261,4 +262,20 @@ xdotool key space
 wait_gone "$record" || fail "Space did not close the records table"
 expect_active "$wid" "the main window did not come back in front after the table"
 shot back
+
+# --- Minimised, a dialog goes with the main window ------------------------------
+# The main window brought back brings it back, in front and with the keyboard.
+hidden() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+click_main Saving
+box=$(find_window '^Сохранение игры$')
+[ -n "$box" ] || fail "no input box"
+expect_active "$box" "the input box does not have the keyboard"
+xdotool windowminimize "$box"
+sleep 0.5
+hidden "$wid" || fail "the input box was minimised away from the main window"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+expect_active "$box" "the main window came back without its input box in front"
+hidden "$box" && fail "the input box stayed minimised"
+xdotool key Escape
+wait_gone "$box" || fail "Esc did not close the input box"
 echo "the dialogs stay with the game"
