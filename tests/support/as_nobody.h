@@ -4,11 +4,16 @@
 // the current test is run again, whole and alone, in a fresh process of the
 // same test program as the user nobody (through setpriv), and its result is
 // reported here. Run by any other user, the test checks in its own process.
+// The program runs from a copy in a folder of its own that nobody may enter,
+// since the build folder may lie where nobody cannot reach (root's home).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace krb::test {
@@ -26,6 +31,20 @@ inline bool RanAsNobody() {
         ADD_FAILURE() << "the test program does not know its own path";
         return true;
     }
+    char folder[] = "/tmp/krb-as-nobody.XXXXXX";
+    if (mkdtemp(folder) == nullptr || chmod(folder, 0755) != 0) {
+        ADD_FAILURE() << "no folder for the run as nobody";
+        return true;
+    }
+    const std::filesystem::path copy = std::filesystem::path(folder) / "test-program";
+    std::error_code error;
+    std::filesystem::copy_file(exe, copy, error);
+    if (!error) std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
+    if (error) {
+        ADD_FAILURE() << "the test program could not be copied for the run as nobody: " << error.message();
+        std::filesystem::remove_all(folder, error);
+        return true;
+    }
     int out[2];
     if (pipe(out) != 0) {
         ADD_FAILURE() << "no pipe for the run as nobody";
@@ -37,7 +56,8 @@ inline bool RanAsNobody() {
         dup2(out[1], STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execlp("setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", exe,
+        if (chdir(folder) != 0) _exit(126);
+        execlp("setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", copy.c_str(),
                filter.c_str(), "--gtest_color=no", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -48,6 +68,7 @@ inline bool RanAsNobody() {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    std::filesystem::remove_all(folder, error);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run as nobody failed:\n" << output;
     // Neither skipped nor filtered away: the one test ran there and passed.
     EXPECT_TRUE(output.find("[  PASSED  ] 1 test.") != std::string::npos) << "the run as nobody:\n" << output;
