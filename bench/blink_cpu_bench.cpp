@@ -16,6 +16,7 @@
 
 #include "cell_widget.h"
 #include "game_window.h"
+#include "real_seams.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    krb::ui::GameWindow window({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
+    krb::ui::RealSeams real;
+    const QString dir = QCoreApplication::applicationDirPath();
+    krb::ui::GameWindow window({dir, dir}, real.seams());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");
@@ -57,8 +60,9 @@ int main(int argc, char** argv) {
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
         if (window.game().colourOf(k) != krb::kEmpty) ball = k;
-    QTest::mouseClick(window.cell(ball), Qt::LeftButton, {}, QPoint(10, 10));
-    if (!window.timer1()->isActive()) {
+    QTest::mouseClick(window.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
+                     QPoint(10, 10));
+    if (!window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive()) {
         std::fprintf(stderr, "the ball in cell %d does not blink\n", ball);
         return 1;
     }
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
 
     std::printf("processor time over %d s: idle %.2f %% of a core, a ball blinking %.2f %% (%s)\n", seconds, idle,
                 blinking, blinking <= 0.3 ? "meets <= 0.3 %" : "MISSES <= 0.3 %");
-    std::printf("sound toggle at the end: %s\n", window.soundButton()->isChecked() ? "on" : "off (no sound output)");
+    std::printf("sound toggle at the end: %s\n",
+                window.findChild<QPushButton*>(QStringLiteral("Sound"))->isChecked() ? "on" : "off (no sound output)");
     return 0;
 }

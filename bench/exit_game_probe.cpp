@@ -13,12 +13,16 @@
 #include "first_frame.h"
 #include "game_window.h"
 #include "pictures.h"
+#include "real_seams.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Кромбики"));
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    krb::ui::GameWindow game({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
+    krb::ui::RealSeams real;
+    const QString dir = QCoreApplication::applicationDirPath();
+    krb::ui::GameWindow game({dir, dir}, real.seams());
+    real.prompts.setParentWindow(&game);
     game.show();
     if (!QTest::qWaitForWindowExposed(&game)) return 1;
     int ball = 0;

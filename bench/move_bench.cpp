@@ -1,12 +1,17 @@
-// The animated move in the real main window: a ball walks a long corridor
-// with the real 50 ms pauses, and every cell's paint is timed. Reports the
-// wall time of each move against n x 50 ms and the spread of the steps.
+// The animated move in the real main window: a ball walks a long corridor,
+// its frames played by the event loop at their 50 ms, and every cell's paint
+// is timed. Reports the wall time of each move against n x 50 ms and the
+// spread of the steps.
 // Needs a display (run it under Xvfb; bench/run_all.sh does).
 //
 //   krb_move_bench [MOVES]       5 moves by default, 54 steps each
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+#include <string>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -18,6 +23,7 @@
 
 #include "cell_widget.h"
 #include "game_window.h"
+#include "real_seams.h"
 
 namespace {
 
@@ -31,12 +37,17 @@ public:
         Clock::time_point at;
     };
     std::vector<Paint> paints;
+    int target = 0;
+    std::function<void()> arrived;  // the target painted with the ball
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             auto* cell = static_cast<krb::ui::CellWidget*>(watched);
-            if (cell->code() != 0) paints.push_back({cell->index(), Clock::now()});
+            if (cell->code() != 0) {
+                paints.push_back({cell->index(), Clock::now()});
+                if (cell->index() == target && arrived) arrived();
+            }
         }
         return false;
     }
@@ -77,24 +88,34 @@ int main(int argc, char** argv) {
 
     // The program's directory is this one, where the build put the cues:
     // the walk plays its step cue as in the game.
-    krb::ui::GameWindow window({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
+    krb::ui::RealSeams real;
+    const QString dir = QCoreApplication::applicationDirPath();
+    krb::ui::GameWindow window({dir, dir}, real.seams());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");
         return 1;
     }
+    auto cell = [&](int k) { return window.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(k)); };
     PaintTimes times;
-    for (int k = 1; k <= krb::kCells; ++k) window.cell(k)->installEventFilter(&times);
+    times.target = krb::PoleOf(10, 10);
+    for (int k = 1; k <= krb::kCells; ++k) cell(k)->installEventFilter(&times);
 
     std::vector<double> ratios, deviations;
     for (int m = 0; m < moves; ++m) {
         PrepareCorridor(window.game());
         QTest::qWait(300);
-        QTest::mouseClick(window.cell(krb::PoleOf(1, 1)), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(cell(krb::PoleOf(1, 1)), Qt::LeftButton, {}, QPoint(10, 10));
         times.paints.clear();
         const Clock::time_point clicked = Clock::now();
-        // The whole turn runs inside the click: the walk, the sweep, the giving.
-        QTest::mouseClick(window.cell(krb::PoleOf(10, 10)), Qt::LeftButton, {}, QPoint(10, 10));
+        // The rules run the whole turn inside the click; the event loop then
+        // plays its frames until the ball is painted in the target cell.
+        QTest::mouseClick(cell(krb::PoleOf(10, 10)), Qt::LeftButton, {}, QPoint(10, 10));
+        QEventLoop loop;
+        times.arrived = [&] { loop.quit(); };
+        QTimer::singleShot(kSteps * 50 * 2, &loop, &QEventLoop::quit);
+        loop.exec();
+        times.arrived = nullptr;
 
         // The arrivals: the first paint of each cell on the way that shows the
         // ball, in order, up to the target.
@@ -117,11 +138,16 @@ int main(int argc, char** argv) {
         const double wall = Ms(arrivals.back() - clicked);
         ratios.push_back(wall / (kSteps * 50.0));
         Clock::time_point previous = clicked;
-        for (const auto& at : arrivals) {
-            deviations.push_back(std::abs(Ms(at - previous) - 50.0));
-            previous = at;
+        std::string late;  // the steps more than 10 ms off their place, by how much
+        for (size_t i = 0; i < arrivals.size(); ++i) {
+            deviations.push_back(std::abs(Ms(arrivals[i] - previous) - 50.0));
+            previous = arrivals[i];
+            const double off = Ms(arrivals[i] - clicked) - 50.0 * static_cast<double>(i + 1);
+            if (std::abs(off) > 10)
+                late += " " + std::to_string(i + 1) + " (" + std::to_string(std::lround(off)) + " ms)";
         }
-        std::printf("move %d: %d steps in %.1f ms (%.4f x %d ms)\n", m + 1, kSteps, wall, ratios.back(), kSteps * 50);
+        std::printf("move %d: %d steps in %.1f ms (%.4f x %d ms)%s%s\n", m + 1, kSteps, wall, ratios.back(),
+                    kSteps * 50, late.empty() ? "" : "; steps off their time:", late.c_str());
     }
     const double worstRatio = *std::max_element(ratios.begin(), ratios.end());
     const double p99 = Percentile(deviations, 99);
@@ -130,6 +156,7 @@ int main(int argc, char** argv) {
                 worstRatio <= 1.03 ? "meets <= 1.03" : "MISSES <= 1.03");
     std::printf("step jitter |step - 50 ms|: median %.2f ms, p99 %.2f ms, worst %.2f ms (%s)\n",
                 Percentile(deviations, 50), p99, worst, p99 <= 5.0 ? "meets p99 <= 5 ms" : "MISSES p99 <= 5 ms");
-    std::printf("sound toggle at the end: %s\n", window.soundButton()->isChecked() ? "on" : "off (no sound output)");
+    std::printf("sound toggle at the end: %s\n",
+                window.findChild<QPushButton*>(QStringLiteral("Sound"))->isChecked() ? "on" : "off (no sound output)");
     return 0;
 }

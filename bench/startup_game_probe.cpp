@@ -6,13 +6,17 @@
 #include "first_frame.h"
 #include "game_window.h"
 #include "pictures.h"
+#include "real_seams.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Кромбики"));
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    krb::ui::GameWindow game({QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()});
+    krb::ui::RealSeams real;
+    const QString dir = QCoreApplication::applicationDirPath();
+    krb::ui::GameWindow game({dir, dir}, real.seams());
+    real.prompts.setParentWindow(&game);
     krb::bench::FirstFrame probe(game, entered, argc, argv);
     game.show();
     return QApplication::exec();

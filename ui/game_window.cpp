@@ -17,12 +17,10 @@
 #include "board_keys.h"
 #include "cell_widget.h"
 #include "game_dialog.h"
+#include "input_hold.h"
 #include "layout.h"
 #include "look.h"
-#include "pauser.h"
 #include "pictures.h"
-#include "qt_prompts.h"
-#include "random.h"
 #include "twips.h"
 
 namespace krb::ui {
@@ -48,21 +46,22 @@ protected:
     }
 };
 
+}  // namespace
+
 ScreenInfo PrimaryScreen() {
     ScreenInfo info;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         info.widthPx = screen->geometry().width();
         info.heightPx = screen->geometry().height();
         info.logicalDpi = screen->logicalDotsPerInch();
+        info.available = screen->availableGeometry();
+        info.framed = true;
     }
     if (!(info.logicalDpi > 0)) info.logicalDpi = 96.0;
     return info;
 }
 
-}  // namespace
-
-GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
-    : QWidget(parent), dirs_(std::move(dirs)) {
+GameWindow::GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Game"));
     setWindowTitle(QStringLiteral("Кромбики"));
     // The icon is the application's (main sets it), shared by every window.
@@ -75,59 +74,39 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     setPalette(ground);
     setAutoFillBackground(true);
 
-    // The seams of the rules: injected ones, or the real ones.
-    if (seams.pauser == nullptr) {
-        ownPauser_ = std::make_unique<SleepPauser>();
-        seams.pauser = ownPauser_.get();
-    }
-    pauser_ = std::make_unique<ShowThenPause>(*seams.pauser, [this] { showChanges(); });
-    if (seams.sound == nullptr) {
-        if (seams.player == nullptr) {
-            ownPlayer_ = std::make_unique<CanberraPlayer>();
-            seams.player = ownPlayer_.get();
-        }
-        SoundSwitch& toggle = *this;
-        ownSound_ = std::make_unique<CueSounds>(dirs_.sounds, *seams.player, toggle);
-        seams.sound = ownSound_.get();
-    }
-    if (seams.random == nullptr) {
-        ownRandom_ = std::make_unique<krb::StdRandom>();
-        seams.random = ownRandom_.get();
-    }
-    if (seams.clock == nullptr) {
-        ownClock_ = std::make_unique<krb::SystemClock>();
-        seams.clock = ownClock_.get();
-    }
+    // The rules reach the screen, the cues and the game over through the
+    // frame player; the records table takes over a full board, the saved
+    // games the save and load buttons.
+    SoundSwitch& toggle = *this;
+    sound_ = std::make_unique<CueSounds>(dirs.sounds, seams.player, toggle);
     blinkTimer_ = std::make_unique<QtBlinkTimer>(this);
     connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameWindow::Timer1Timer);
-    prompts_ = seams.prompts;
-    if (prompts_ == nullptr) {
-        ownPrompts_ = std::make_unique<QtPrompts>(this);
-        prompts_ = ownPrompts_.get();
-    }
-    // The records table takes over a full board; the saved games take the
-    // save and load buttons.
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(*prompts_, this, dirs_.files);
-    gameOver_.target = recordsFlow_.get();
-    game_ = std::make_unique<krb::Game>(krb::GameSeams{this, pauser_.get(), seams.sound, blinkTimer_.get(),
-                                                       seams.random, seams.clock, &gameOver_});
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(seams.prompts, this, dirs.files);
+    FrameScreen& screen = *this;
+    player_ = std::make_unique<FramePlayer>(screen, *sound_, *recordsFlow_, seams.frameClock);
+    inputHold_ = std::make_unique<InputHold>([this] { return player_->playing(); });
+    connect(player_.get(), &FramePlayer::finished, inputHold_.get(), &InputHold::release);
+    game_ = std::make_unique<krb::Game>(krb::GameSeams{player_.get(), player_.get(), player_.get(),
+                                                       blinkTimer_.get(), &seams.random, &seams.clock,
+                                                       player_.get()});
     recordsFlow_->attach(*game_);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, *prompts_, this, dirs_.files);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, seams.prompts, this, dirs.files);
 
     // Start-up. First the fitting to the screen, once...
-    const ScreenInfo screen = seams.screen.value_or(PrimaryScreen());
-    dpi_ = screen.logicalDpi > 0 ? screen.logicalDpi : 96.0;
+    const ScreenInfo& info = seams.screen;
+    dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
     Design layout = GameDesignLayout();
-    FitToScreen(layout, ScreenTwipsOf(screen.widthPx, screen.heightPx, dpi_), scaled_);
+    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled_);
     buildControls(layout);
 
     // ...then the offsets of the giving, the cells, a new game and no selection.
     game_->FillNearOffset();
     Create_pole(PlacementOf(layout, "Pole0").rect);
-    keys_ = std::make_unique<BoardKeys>(pole_, CommandButtons{newGame_, saving_, loading_, about_, exitPr_});
+    keys_ = std::make_unique<BoardKeys>(pole_, commands_);
     NameTheSilentControls(*this);
     game_->NewGameCreate();
     game_->AllNull();
+    player_->play();
 
     // The window's size is the room its controls take; the title bar and the
     // border come around it.
@@ -139,12 +118,10 @@ GameWindow::GameWindow(ProgramDirs dirs, GameWindowSeams seams, QWidget* parent)
     }
     setFixedSize(client);
     // Centred on the screen when it opens (on the room the desktop leaves).
-    QRect area(0, 0, screen.widthPx, screen.heightPx);
-    if (!seams.screen && QGuiApplication::primaryScreen() != nullptr)
-        area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = info.available.isEmpty() ? QRect(0, 0, info.widthPx, info.heightPx) : info.available;
     move(area.center() - QPoint(client.width() / 2, client.height() / 2));
     // On a real screen, by the outer frame the window manager puts around it.
-    if (!seams.screen) CentreOnScreenByFrame(*this);
+    if (info.framed) CentreOnScreenByFrame(*this);
 }
 
 GameWindow::~GameWindow() = default;
@@ -172,40 +149,40 @@ void GameWindow::buildControls(const Design& layout) {
     place(colorOfShar_, "ColorOfShar");
     colorOfShar_->hide();
 
-    frame1_ = new QFrame(this);
-    place(frame1_, "Frame1");
-    frame1_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* frame1 = new QFrame(this);
+    place(frame1, "Frame1");
+    frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    frame2_ = new QFrame(frame1_);
-    place(frame2_, "Frame2");
-    frame2_->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    label1_ = new QLabel(QStringLiteral("Очки:"), frame2_);
+    auto* frame2 = new QFrame(frame1);
+    place(frame2, "Frame2");
+    frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    label1_ = new QLabel(QStringLiteral("Очки:"), frame2);
     place(label1_, "Label1");
-    score_ = new FittingLabel(QStringLiteral("0"), frame2_);
+    score_ = new FittingLabel(QStringLiteral("0"), frame2);
     place(score_, "Score");
     ShowBesideCaption(*label1_, *score_);
 
-    picture1_ = new TitleBox(frame1_);
-    place(picture1_, "Picture1");
+    place(new TitleBox(frame1), "Picture1");
 
-    newGame_ = button(frame1_, "NewGame", QStringLiteral("Новая игра"));
-    records_ = button(frame1_, "Records", QStringLiteral("Таблица рекордов"));
-    saving_ = button(frame1_, "Saving", QStringLiteral("Сохранить игру"));
-    loading_ = button(frame1_, "Loading", QStringLiteral("Загрузить игру"));
-    sound_ = button(frame1_, "Sound", QStringLiteral("Звуки"));
-    sound_->setCheckable(true);
-    sound_->setChecked(true);
-    sound_->setIcon(ToggleIcon());  // a lamp that is lit while the sound is on
-    about_ = button(frame1_, "About", QStringLiteral("О программе"));
-    exitPr_ = button(frame1_, "ExitPr", QStringLiteral("Выход"));
+    QPushButton* newGame = button(frame1, "NewGame", QStringLiteral("Новая игра"));
+    QPushButton* records = button(frame1, "Records", QStringLiteral("Таблица рекордов"));
+    QPushButton* saving = button(frame1, "Saving", QStringLiteral("Сохранить игру"));
+    QPushButton* loading = button(frame1, "Loading", QStringLiteral("Загрузить игру"));
+    soundToggle_ = button(frame1, "Sound", QStringLiteral("Звуки"));
+    soundToggle_->setCheckable(true);
+    soundToggle_->setChecked(true);
+    soundToggle_->setIcon(ToggleIcon());  // a lamp that is lit while the sound is on
+    QPushButton* about = button(frame1, "About", QStringLiteral("О программе"));
+    QPushButton* exitPr = button(frame1, "ExitPr", QStringLiteral("Выход"));
 
     // The commands of the main window.
-    connect(newGame_, &QPushButton::clicked, this, &GameWindow::newGameClick);
-    connect(records_, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
-    connect(saving_, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
-    connect(loading_, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
-    connect(about_, &QPushButton::clicked, this, &GameWindow::aboutClick);
-    connect(exitPr_, &QPushButton::clicked, this, &GameWindow::EndProgram);
+    connect(newGame, &QPushButton::clicked, this, &GameWindow::newGameClick);
+    connect(records, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
+    connect(saving, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
+    connect(loading, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
+    connect(about, &QPushButton::clicked, this, &GameWindow::aboutClick);
+    connect(exitPr, &QPushButton::clicked, this, &GameWindow::EndProgram);
+    commands_ = CommandButtons{newGame, saving, loading, about, exitPr};
 }
 
 void GameWindow::Create_pole(const krb::Rect& tmpl) {
@@ -224,30 +201,28 @@ CellWidget* GameWindow::cell(int index) const {
     return index >= 0 && index <= krb::kCells ? pole_[index] : nullptr;
 }
 
-QTimer* GameWindow::timer1() const { return blinkTimer_->timer(); }
-
 void GameWindow::poleClick(int i) {
-    // A walk that starts now waits its full first pause, however recently
-    // the last one ended.
-    if (ownPauser_ != nullptr) ownPauser_->restart();
     game_->PoleClick(i);
-    showChanges();
+    player_->play();
 }
 
 void GameWindow::Timer1Timer() {
+    // The turn switches `Timer1` off before its frames play, so no tick
+    // comes meanwhile; should one be under way as it does, the blink waits
+    // for the frames to end like everything else.
+    if (player_->playing()) return;
     game_->Timer1Tick();
-    showChanges();
+    player_->play();
 }
 
 void GameWindow::newGameClick() {
     game_->NewGameClick();
-    showChanges();
+    player_->play();
 }
 
 void GameWindow::aboutClick() {
     // The blink goes on meanwhile, in the hidden window, with its cue.
-    aboutDialog_ = new AboutPr(this);
-    aboutDialog_->present();
+    (new AboutPr(this))->present();
 }
 
 void GameWindow::EndProgram() {
@@ -277,30 +252,30 @@ void GameWindow::scoreChanged(const std::string& score) {
     changed(score_);
 }
 
-void GameWindow::changed(QWidget* w) {
-    // The event loop paints it in any case, should a change come from
-    // elsewhere than this window's own handlers (a loaded game); the next
-    // pause or the end of the handler paints it at once.
-    w->update();
-    if (w->isVisible()) unpainted_ += QRect(w->mapTo(this, QPoint(0, 0)), w->size());
-}
-
-void GameWindow::showChanges() {
-    if (unpainted_.isEmpty()) return;
-    // One repaint, so one flush to the screen, for all the changed cells.
-    repaint(std::exchange(unpainted_, QRegion()));
-}
-
-bool GameWindow::isOn() const { return sound_ != nullptr && sound_->isChecked(); }
-
-void GameWindow::setOn(bool on) {
-    if (sound_ != nullptr) sound_->setChecked(on);
-}
-
 void GameWindow::selectionChanged(int cell, int code) {
     if (keys_) keys_->showSelection(cell, code);
     // `ColorOfShar` is hidden; it holds the selected ball's picture.
     colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
+}
+
+void GameWindow::changed(QWidget* w) {
+    // Marked for painting, and painted with the rest of its frame.
+    w->update();
+    if (w->isVisible()) unpainted_ += QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+}
+
+void GameWindow::paintChanges() {
+    if (unpainted_.isEmpty()) return;
+    // One repaint, so one flush to the screen, for all of the frame's
+    // changes, done before the frame's time begins. A frame comes from its
+    // own timer event, so this is the only paint of the moment.
+    repaint(std::exchange(unpainted_, QRegion()));
+}
+
+bool GameWindow::isOn() const { return soundToggle_ != nullptr && soundToggle_->isChecked(); }
+
+void GameWindow::setOn(bool on) {
+    if (soundToggle_ != nullptr) soundToggle_->setChecked(on);
 }
 
 }  // namespace krb::ui

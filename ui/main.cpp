@@ -7,6 +7,7 @@
 #include "look.h"
 #include "pictures.h"
 #include "program_dirs.h"
+#include "real_seams.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(krb::ui::WindowIcon());
     const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(
         QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    krb::ui::GameWindow game(dirs);
+    krb::ui::RealSeams real;
+    krb::ui::GameWindow game(dirs, real.seams());
+    real.prompts.setParentWindow(&game);  // the message boxes belong to the main window
     game.show();
     return QApplication::exec();
 }

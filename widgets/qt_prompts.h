@@ -13,6 +13,8 @@ class QtPrompts : public krb::Prompts {
 public:
     // `parent` is the window the dialogs belong to; it may be hidden.
     explicit QtPrompts(QWidget* parent = nullptr);
+    // For a window made after its prompts.
+    void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     void message(const std::string& text, const std::string& title, krb::Icon icon) override;
     bool askYesNo(const std::string& text, const std::string& title) override;

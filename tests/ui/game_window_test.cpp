@@ -1,47 +1,81 @@
+// The main window: its controls, its start-up, and a game played in it, with
+// the frames of every animation played on a clock the tests move by hand.
+// Clicks and keys go to the window as the desktop sends them, so they meet
+// whatever holds them while a ball travels.
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "about_dialog.h"
+#include "board_helpers.h"
 #include "cell_widget.h"
 #include "fake_player.h"
 #include "fakes.h"
 #include "game_window.h"
+#include "your_name.h"
 
 namespace krb::ui {
 namespace {
 
-using krb::test::CellEv;
-using krb::test::Event;
-using krb::test::PauseEv;
-using krb::test::RemovalCueEv;
-using krb::test::StepCueEv;
+using std::chrono::milliseconds;
 
-// Records every pause and, at each one, checks that every cell on the screen
-// already shows its code: a change must be painted before the pause begins.
-class CheckingPauser : public krb::Pauser {
+// The frames' clock, moved on by the test. When a frame has been put on the
+// screen and its pause begins, it notes what the screen shows.
+class HandClock : public FrameClock {
 public:
-    krb::test::Recorder* rec = nullptr;
-    GameWindow* window = nullptr;
-    int unpainted = 0;
-    void pause(int ms) override {
-        for (int k = 1; k <= 100; ++k)
-            if (window->cell(k)->paintedCode() != window->game().colourOf(k)) ++unpainted;
-        rec->pause(ms);
+    TimePoint origin{};
+    TimePoint now_{};
+    std::function<void()> due;
+    TimePoint deadline{};
+    std::vector<int> deadlines;        // ms from the origin, each wake asked for
+    std::function<void()> pauseBegins;  // called as each pause begins
+
+    TimePoint now() const override { return now_; }
+    void wakeAt(TimePoint at, std::function<void()> call) override {
+        deadline = at;
+        due = std::move(call);
+        deadlines.push_back(static_cast<int>((at - origin) / milliseconds(1)));
+        if (pauseBegins) pauseBegins();
+    }
+    int ms() const { return static_cast<int>((now_ - origin) / milliseconds(1)); }
+    bool waiting() const { return static_cast<bool>(due); }
+    // The timer fires `late` ms after the deadline.
+    void fire(int late = 0) {
+        now_ = deadline + milliseconds(late);
+        std::exchange(due, {})();
+    }
+    void runOut() {
+        while (waiting()) fire();
     }
 };
 
-using test::FakePlayer;
+// Keeps every cue played with the frames' time it was played at.
+class TimedPlayer : public SoundPlayer {
+public:
+    const HandClock* clock = nullptr;
+    std::vector<std::pair<QString, int>> played;  // file name, ms
+    bool play(const QString& path) override {
+        played.emplace_back(path.section('/', -1).toLower(), clock->ms());
+        return true;
+    }
+};
 
 // Answers the input box with `name` and takes every message box as read.
 class NamingPrompts : public krb::Prompts {
@@ -53,52 +87,99 @@ public:
     std::string input(const std::string&, const std::string&) override { return name; }
 };
 
-class CountingGameOver : public krb::GameOverHandler {
+class NoPrompts : public krb::Prompts {
 public:
-    int starts = 0;
-    void gameOverStart(const std::string&) override { ++starts; }
+    void message(const std::string& text, const std::string&, krb::Icon) override {
+        ADD_FAILURE() << "a message: " << text;
+    }
+    bool askYesNo(const std::string& text, const std::string&) override {
+        ADD_FAILURE() << "a question: " << text;
+        return false;
+    }
+    std::string input(const std::string& prompt, const std::string&) override {
+        ADD_FAILURE() << "an input box: " << prompt;
+        return {};
+    }
 };
+
+// What the screen showed at one moment: every cell's painted code as the
+// rows of Rig::board(), '-' for a cell never painted.
+std::string Painted(GameWindow& w) {
+    std::string rows;
+    for (int r = 1; r <= 10; ++r) {
+        for (int c = 1; c <= 10; ++c) {
+            const int code = w.findChild<CellWidget*>(QStringLiteral("Pole%1").arg(krb::PoleOf(c, r)))->paintedCode();
+            rows += code < 0 ? '-' : code == 0 ? '.' : static_cast<char>('0' + code);
+        }
+        rows += '/';
+    }
+    return rows;
+}
 
 class GameWindowTest : public ::testing::Test {
 protected:
-    krb::test::Recorder rec;
     krb::test::ScriptedRandom random;
     krb::test::FixedClock clock;
-    CheckingPauser pauser;
+    NoPrompts prompts;
+    HandClock frames;
+    TimedPlayer sound;
     QTemporaryDir dir;
     std::unique_ptr<GameWindow> window;
 
-    // A window on `screen` with recording pauses and cues, unless `seams`
-    // brings its own.
-    void open(std::optional<ScreenInfo> screen = ScreenInfo{640, 480, 96}, GameWindowSeams seams = {}) {
+    // A window on `screen` whose cues all play (both files lie in its
+    // directory) and are heard by `player`.
+    void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, SoundPlayer* player = nullptr) {
         window.reset();
-        pauser.rec = &rec;
-        if (seams.pauser == nullptr) seams.pauser = &pauser;
-        if (seams.sound == nullptr && seams.player == nullptr) seams.sound = &rec;
-        seams.random = &random;
-        seams.clock = &clock;
-        seams.screen = screen;
-        window = std::make_unique<GameWindow>(krb::ui::ProgramDirs{dir.path(), dir.path()}, seams);
-        pauser.window = window.get();
+        sound.clock = &frames;
+        for (const char* name : {"s1.wav", "s2.wav"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        window = std::make_unique<GameWindow>(
+            ProgramDirs{dir.path(), dir.path()},
+            GameWindowSeams{player ? *player : sound, random, clock, prompts, frames, screen});
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        rec.log.clear();
+        sound.played.clear();
     }
 
     void SetUp() override { open(); }
 
     krb::Game& game() { return window->game(); }
 
-    // Ten rows from the top, one character a column: '.' empty, '1'..'5' a ball.
+    template <class W = QWidget>
+    W* control(const QString& name) {
+        W* w = window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    // A window of the game that lies outside the main window's children.
+    template <class W>
+    static W* topLevel() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w)) return found;
+        return nullptr;
+    }
+    CellWidget* cell(int k) { return control<CellWidget>(QStringLiteral("Pole%1").arg(k)); }
+    QTimer* timer1() { return control<QTimer>("Timer1"); }
+    QString scoreText() { return control<QLabel>("Score")->text(); }
+
+    // Ten rows from the top, one character a column: '.' empty, '1'..'5' a
+    // ball; on the screen once the event loop has run.
     void board(const std::vector<std::string>& rows) {
         krb::test::LayBoard(game(), rows);
-        rec.log.clear();
+        QCoreApplication::processEvents();
     }
 
-    void click(int cell) { QTest::mouseClick(window->cell(cell), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4)); }
-    void tick() { window->Timer1Timer(); }
-    bool timerOn() const { return window->timer1()->isActive(); }
-    int shown(int cell) const { return window->cell(cell)->code(); }
+    // A click as the desktop sends it: to the window, where the widget lies.
+    static void ClickOn(QWidget* w, QPoint at) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), at));
+    }
+    void click(int k) { ClickOn(cell(k), QPoint(4, 4)); }
+    void press(const char* button) {
+        auto* b = control<QPushButton>(button);
+        ClickOn(b, b->rect().center());
+    }
+    void tick() { QMetaObject::invokeMethod(timer1(), "timeout"); }
+    bool timerOn() { return timer1()->isActive(); }
+    int shown(int k) { return cell(k)->code(); }
 };
 
 // --- The window and its controls ---------------------------------------------
@@ -159,24 +240,24 @@ TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
         ASSERT_NE(w, nullptr) << hidden;
         EXPECT_FALSE(w->isVisible()) << hidden;
     }
-    EXPECT_TRUE(window->soundButton()->isCheckable());
-    EXPECT_TRUE(window->soundButton()->isChecked()) << "sound is on at start";
+    auto* soundToggle = control<QPushButton>("Sound");
+    EXPECT_TRUE(soundToggle->isCheckable());
+    EXPECT_TRUE(soundToggle->isChecked()) << "sound is on at start";
     EXPECT_FALSE(timerOn());
-    EXPECT_EQ(window->timer1()->interval(), 200);
+    EXPECT_EQ(timer1()->interval(), 200);
 
     // The cells tile a gapless grid from the template's place, 456 x 468 twips each.
-    EXPECT_EQ(window->cell(1)->geometry(), QRect(8, 8, 30, 31));
-    EXPECT_EQ(window->cell(100)->geometry(), QRect(282, 289, 30, 31));
+    EXPECT_EQ(cell(1)->geometry(), QRect(8, 8, 30, 31));
+    EXPECT_EQ(cell(100)->geometry(), QRect(282, 289, 30, 31));
     for (int k = 1; k <= 100; ++k) {
-        const QRect g = window->cell(k)->geometry();
-        EXPECT_TRUE(window->cell(k)->isVisible());
+        const QRect g = cell(k)->geometry();
+        EXPECT_TRUE(cell(k)->isVisible());
         if (krb::RowOf(k) < 10) {
-            EXPECT_EQ(window->cell(k + 1)->geometry().top(), g.bottom() + 1) << k;
+            EXPECT_EQ(cell(k + 1)->geometry().top(), g.bottom() + 1) << k;
         }
         if (krb::ColumnOf(k) < 10) {
-            EXPECT_EQ(window->cell(k + 10)->geometry().left(), g.right() + 1) << k;
+            EXPECT_EQ(cell(k + 10)->geometry().left(), g.right() + 1) << k;
         }
-        EXPECT_EQ(window->cell(k)->objectName(), QStringLiteral("Pole%1").arg(k));
     }
 }
 
@@ -185,30 +266,36 @@ TEST_F(GameWindowTest, StartUpDealsANewGame) {
     EXPECT_EQ(game().StartPole, 0);
     EXPECT_EQ(game().ColorOfShar, 0);
     EXPECT_EQ(game().NearOffset[1], -11) << "the offsets are filled before the first giving";
-    for (int k = 1; k <= 100; ++k) EXPECT_EQ(shown(k), game().colourOf(k)) << k;
+    for (int k = 1; k <= 100; ++k) {
+        EXPECT_EQ(shown(k), game().colourOf(k)) << k;
+        EXPECT_EQ(cell(k)->paintedCode(), game().colourOf(k)) << k;
+    }
     EXPECT_EQ(random.seeds, std::vector<double>{clock.now});
 }
 
 TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
-    open(ScreenInfo{800, 600, 96});
+    open(ScreenInfo{800, 600, 96, {}});
     EXPECT_TRUE(window->scaled());
     // The template becomes 570 x 585 twips, 38 x 39 pixels, and so does every cell.
-    for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(window->cell(k)->size(), QSize(38, 39)) << k;
-    EXPECT_EQ(window->cell(1)->pos(), QPoint(10, 10));
+    for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(cell(k)->size(), QSize(38, 39)) << k;
+    EXPECT_EQ(cell(1)->pos(), QPoint(10, 10));
     // 8831 x 6093 twips.
     EXPECT_EQ(window->size(), QSize(589, 406));
-    EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(400, 0, 181, 401));
-    EXPECT_EQ(window->exitButton()->geometry(), QRect(10, 360, 161, 31));
+    EXPECT_EQ(control("Frame1")->geometry(), QRect(400, 0, 181, 401));
+    EXPECT_EQ(control("ExitPr")->geometry(), QRect(10, 360, 161, 31));
+    // Centred on the room the desktop leaves.
+    open(ScreenInfo{800, 600, 96, QRect(0, 40, 800, 560)});
+    EXPECT_EQ(window->pos(), QRect(0, 40, 800, 560).center() - QPoint(589 / 2, 406 / 2));
 }
 
 TEST_F(GameWindowTest, TwipsFollowTheLogicalDpi) {
-    open(ScreenInfo{1280, 960, 192});  // 7.5 twips a pixel; the same 9600 x 7200 twips
+    open(ScreenInfo{1280, 960, 192, {}});  // 7.5 twips a pixel; the same 9600 x 7200 twips
     EXPECT_FALSE(window->scaled());
     EXPECT_EQ(window->size(), QSize(942, 650));
-    EXPECT_EQ(window->cell(1)->geometry(), QRect(16, 16, 61, 62));
+    EXPECT_EQ(cell(1)->geometry(), QRect(16, 16, 61, 62));
 }
 
-// --- Clicks and ticks ------------------------------------------------------------
+// --- Clicks and ticks: handlers without a pause are one frame, at once ------------
 
 TEST_F(GameWindowTest, ClickTable) {
     // Balls at cells 1 (red), 11 (green) and 21 (blue) along the top row.
@@ -233,149 +320,416 @@ TEST_F(GameWindowTest, ClickTable) {
         click(c.click);
         EXPECT_EQ(game().StartPole, c.startPole) << c.what;
         EXPECT_EQ(timerOn(), c.timer) << c.what;
-        for (const auto& [cell, code] : c.cells) {
-            EXPECT_EQ(shown(cell), code) << c.what << ": cell " << cell;
-            EXPECT_EQ(window->cell(cell)->paintedCode(), code) << c.what << ": painted " << cell;
+        for (const auto& [k, code] : c.cells) {
+            EXPECT_EQ(shown(k), code) << c.what << ": cell " << k;
+            EXPECT_EQ(cell(k)->paintedCode(), code) << c.what << ": painted " << k;
         }
         EXPECT_EQ(game().occupiedCount(), 3) << c.what << ": no new balls";
-        EXPECT_EQ(rec.count(Event::Pause), 0) << c.what;
+        EXPECT_FALSE(frames.waiting()) << c.what << ": no pause, no frame to come";
     }
 }
 
 TEST_F(GameWindowTest, BlinkHidesAndShowsTheBallWithTheStepCue) {
     board({"1"});
     tick();
-    EXPECT_TRUE(rec.log.empty()) << "a tick with nothing selected changes nothing";
+    EXPECT_TRUE(sound.played.empty()) << "a tick with nothing selected changes nothing";
     click(1);
     ASSERT_TRUE(timerOn());
     tick();
-    EXPECT_EQ(shown(1), 0) << "hidden";
-    EXPECT_EQ(window->cell(1)->paintedCode(), 0);
-    EXPECT_TRUE(rec.log.empty());
+    EXPECT_EQ(cell(1)->paintedCode(), 0) << "hidden, on the screen at once";
+    EXPECT_TRUE(sound.played.empty());
     tick();
-    EXPECT_EQ(shown(1), 1) << "shown again";
-    EXPECT_EQ(rec.log, (std::vector<Event>{StepCueEv()}));
+    EXPECT_EQ(cell(1)->paintedCode(), 1) << "shown again";
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_FALSE(frames.waiting());
     // The real timer ticks by itself.
-    QSignalSpy ticks(window->timer1(), &QTimer::timeout);
+    QSignalSpy ticks(timer1(), &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(2000));
-    EXPECT_EQ(shown(1), 0);
+    EXPECT_EQ(cell(1)->paintedCode(), 0);
 }
 
-TEST_F(GameWindowTest, AFullTurnWalksSweepsAndGives) {
-    board({"1"});
-    // The three new balls land far from everything.
-    random.cell(45);
-    random.colour(1);
-    random.cell(78);
-    random.colour(2);
-    random.cell(93);
-    random.colour(3);
-    click(1);
-    tick();  // hidden when the move starts
-    click(3);
-    // Two steps down, each a pause before and a cue after; the giving has none.
-    EXPECT_EQ(rec.log, (std::vector<Event>{PauseEv(), StepCueEv(), PauseEv(), StepCueEv()}));
-    EXPECT_EQ(pauser.unpainted, 0) << "every change was on the screen before its pause";
-    EXPECT_EQ(shown(1), 0);
-    EXPECT_EQ(shown(3), 1);
-    EXPECT_EQ(shown(45), 1);
-    EXPECT_EQ(shown(78), 2);
-    EXPECT_EQ(shown(93), 3);
-    EXPECT_EQ(game().occupiedCount(), 4);
-    EXPECT_FALSE(timerOn());
-    EXPECT_EQ(game().StartPole, 0);
-    EXPECT_EQ(window->scoreLabel()->text(), "0");
+// --- Frames: each on the screen at its time, with its cues ------------------------
+
+struct Shot {
+    int ms;             // when the frame went to the screen
+    std::string board;  // what the cells showed then (Painted)
+    std::string score;
+};
+
+// Plays a turn's frames out, noting the screen as each frame's pause begins
+// and once the last frame is shown. Also checks every pause begins with all
+// of its frame on the screen: the painted code of every cell is the code it
+// holds.
+class FrameTest : public GameWindowTest {
+protected:
+    std::vector<Shot> shots;
+    int unpainted = 0;
+
+    // Every paint of a cell: when, which, what it showed.
+    struct Paint {
+        int ms, cell, code;
+        bool operator==(const Paint&) const = default;
+    };
+    class PaintLog : public QObject {
+    public:
+        const HandClock* clock = nullptr;
+        std::vector<Paint> paints;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                auto* c = static_cast<CellWidget*>(o);
+                paints.push_back({clock->ms(), c->index(), c->code()});
+            }
+            return false;
+        }
+    } painted;
+    // The place in the log of a paint of `cell` showing `code`, from `from` on; -1 if none.
+    int paintOf(int cell, int code, int from = 0) {
+        for (int i = from; i < static_cast<int>(painted.paints.size()); ++i)
+            if (painted.paints[i].cell == cell && painted.paints[i].code == code) return i;
+        return -1;
+    }
+
+    void watch() {
+        painted.clock = &frames;
+        painted.paints.clear();
+        for (int k = 1; k <= 100; ++k) cell(k)->installEventFilter(&painted);
+        shots.clear();
+        frames.origin = frames.now_;
+        frames.deadlines.clear();
+        frames.pauseBegins = [this] { note(); };
+    }
+    void note() {
+        shots.push_back({frames.ms(), Painted(*window), scoreText().toStdString()});
+        for (int k = 1; k <= 100; ++k) unpainted += cell(k)->paintedCode() != shown(k);
+    }
+    void playOut(int late = 0) {
+        while (frames.waiting()) frames.fire(late);
+        note();
+        frames.pauseBegins = nullptr;
+    }
+    static std::string Rows(std::vector<std::string> rows) {
+        std::string out;
+        rows.resize(10);
+        for (std::string& row : rows) out += row.append(10 - row.size(), '.') + '/';
+        return out;
+    }
+    std::vector<int> cueTimes(const char* file) {
+        std::vector<int> at;
+        for (const auto& [name, ms] : sound.played)
+            if (name == file) at.push_back(ms);
+        return at;
+    }
+};
+
+TEST_F(FrameTest, AWalkIsOneFrameAStepEachFiftyMillisecondsFromTheStart) {
+    for (int late : {0, 7}) {
+        open();
+        board({"1"});
+        krb::test::Script(random, "c45 k1 c78 k2 c93 k3");  // the new balls land far from everything
+        click(1);
+        tick();  // hidden when the move starts
+        watch();
+        click(3);
+        EXPECT_EQ(game().occupiedCount(), 4) << "the rules ran the whole turn at once";
+        EXPECT_FALSE(timerOn()) << "and switched the blink off before the first frame";
+        EXPECT_TRUE(frames.waiting());
+        playOut(late);
+
+        // Frame 0 (nothing before the first pause) at once, a step in each next one,
+        // the giving with the last step; the timer late each time by `late` ms.
+        const std::vector<Shot> expected{
+            {0, Rows({"..........", "..........", ".........."}), "0"},
+            {50 + late, Rows({"..........", "1.........", ".........."}), "0"},
+            {100 + late,
+             Rows({"..........", "..........", "1........3", "..........", "....1.....", "..........",
+                   "..........", ".......2.."}),
+             "0"},
+        };
+        ASSERT_EQ(shots.size(), expected.size()) << late;
+        for (size_t i = 0; i < shots.size(); ++i) {
+            EXPECT_EQ(shots[i].ms, expected[i].ms) << "frame " << i << ", late " << late;
+            EXPECT_EQ(shots[i].board, expected[i].board) << "frame " << i << ", late " << late;
+        }
+        EXPECT_EQ(frames.deadlines, (std::vector<int>{50, 100})) << "counted from the start, not from the last frame";
+        EXPECT_EQ(unpainted, 0) << "every frame was on the screen before its pause began";
+        EXPECT_EQ(cueTimes("s2.wav"), (std::vector<int>{50 + late, 100 + late})) << "each cue with its step";
+    }
 }
 
-TEST_F(GameWindowTest, ATurnThatCompletesARunRemovesAndScores) {
+TEST_F(FrameTest, ARunVanishesBallByBallAndScoresWithItsLastFrame) {
     // Four reds along the top row and a fifth one below the gap.
     board({"1111.", ".....1"});
     click(52);
+    watch();
     click(41);  // cell 41 is column 5, row 1
-    const std::vector<Event> expected{
-        PauseEv(), StepCueEv(),                                     // 52 -> 42
-        PauseEv(), StepCueEv(),                                     // 42 -> 41
-        PauseEv(), PauseEv(), PauseEv(), PauseEv(), PauseEv(), RemovalCueEv()};
-    EXPECT_EQ(rec.log, expected);
-    EXPECT_EQ(pauser.unpainted, 0);
+    playOut();
+    const std::vector<Shot> expected{
+        {0, Rows({"1111.", ".....1"}), "0"},
+        {50, Rows({"1111.", "....1"}), "0"},   // 52 -> 42
+        {100, Rows({".1111", "....."}), "0"},  // 42 -> 41, and the sweep clears cell 1
+        {150, Rows({"..111"}), "0"},
+        {200, Rows({"...11"}), "0"},
+        {250, Rows({"....1"}), "0"},
+        {300, Rows({}), "0"},                  // the last ball
+        {350, Rows({}), "10"},                 // after its pause, the cue and the points
+    };
+    ASSERT_EQ(shots.size(), expected.size());
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].ms, expected[i].ms) << "frame " << i;
+        EXPECT_EQ(shots[i].board, expected[i].board) << "frame " << i;
+        EXPECT_EQ(shots[i].score, expected[i].score) << "frame " << i;
+    }
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_EQ(cueTimes("s2.wav"), (std::vector<int>{50, 100}));
+    EXPECT_EQ(cueTimes("s1.wav"), (std::vector<int>{350}));
     EXPECT_EQ(game().occupiedCount(), 0) << "no new balls after a removal";
-    EXPECT_EQ(window->scoreLabel()->text(), "10");
-    for (int k : {1, 11, 21, 31, 41, 52}) EXPECT_EQ(window->cell(k)->paintedCode(), 0) << k;
 }
 
-TEST_F(GameWindowTest, NewGameDuringAHiddenBlink) {
-    board({"12"});
-    game().setScore("14");
-    ASSERT_EQ(window->scoreLabel()->text(), "14");
-    click(11);
-    tick();
-    ASSERT_EQ(shown(11), 0);
-    QTest::mouseClick(window->newGameButton(), Qt::LeftButton);
+// --- Input while the frames play --------------------------------------------------
+
+// Column 1 holds a red ball at the top and a green one at the bottom; the
+// red one walks six cells down, 300 ms.
+class HeldInputTest : public FrameTest {
+protected:
+    void startWalk() {
+        board({"1", ".", ".", ".", ".", ".", ".", ".", ".", "2"});
+        click(1);
+        watch();
+        click(7);
+        frames.fire();  // the first step is on the screen
+        ASSERT_TRUE(frames.waiting());
+    }
+};
+
+TEST_F(HeldInputTest, AClickDuringAWalkIsHandledAfterIt) {
+    startWalk();
+    click(10);  // the green ball
+    click(1);   // a free cell: sends it there
+    EXPECT_EQ(game().StartPole, 0) << "no click reaches the rules while a ball travels";
     EXPECT_FALSE(timerOn());
-    EXPECT_EQ(game().StartPole, 0);
+    playOut();
+    // The first walk's six steps at 50..300 ms, then, in order, the green ball
+    // selected and sent to cell 1: its walk starts when the first one ended.
+    const std::vector<int> firstWalk{50, 100, 150, 200, 250, 300};
+    ASSERT_GT(frames.deadlines.size(), firstWalk.size());
+    EXPECT_EQ(std::vector<int>(frames.deadlines.begin(), frames.deadlines.begin() + 6), firstWalk);
+    EXPECT_EQ(frames.deadlines[6], 350);
+    EXPECT_EQ(game().colourOf(1), 2) << "the second click moved the ball the first one selected";
+    EXPECT_GE(paintOf(7, 1), 0) << "the first ball arrived on the screen";
+    frames.runOut();
+    EXPECT_EQ(cell(1)->paintedCode(), 2);
+}
+
+TEST_F(HeldInputTest, NewGameDuringAWalkActsAfterIt) {
+    game().setScore("14");
+    startWalk();
+    press("NewGame");
+    EXPECT_EQ(scoreText(), "14");
+    EXPECT_EQ(game().colourOf(7), 1) << "the board is still the walk's";
+    playOut();
+    EXPECT_EQ(scoreText(), "0");
     EXPECT_EQ(game().occupiedCount(), 3);
-    EXPECT_EQ(window->scoreLabel()->text(), "0");
-    for (int k = 1; k <= 100; ++k) EXPECT_EQ(window->cell(k)->paintedCode(), game().colourOf(k)) << k;
-    tick();
-    EXPECT_TRUE(rec.log.empty()) << "no ball blinks";
+    for (int k = 1; k <= 100; ++k) EXPECT_EQ(cell(k)->paintedCode(), game().colourOf(k)) << k;
+    // The walk reached its target on the screen at its time, before the new game emptied it.
+    const int arrival = paintOf(7, 1);
+    ASSERT_GE(arrival, 0);
+    EXPECT_EQ(painted.paints[arrival].ms, 300);
+    EXPECT_GT(paintOf(7, 0, arrival), arrival);
+}
+
+TEST_F(HeldInputTest, KeysAndShortcutsWaitForTheWalk) {
+    int shortcuts = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window.get());
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    game().setScore("14");
+    startWalk();
+    QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);  // "Новая игра"
+    EXPECT_EQ(shortcuts, 0) << "no shortcut fires while a ball travels";
+    EXPECT_EQ(scoreText(), "14");
+    playOut();
+    EXPECT_EQ(shortcuts, 1) << "the held keys came after the walk, the shortcut with them";
+    EXPECT_EQ(scoreText(), "0") << "the held Ctrl+N dealt a new game";
+    EXPECT_EQ(game().occupiedCount(), 3);
+    const int arrival = paintOf(7, 1);
+    ASSERT_GE(arrival, 0) << "after the ball had arrived on the screen";
+    EXPECT_GT(paintOf(7, 0, arrival), arrival);
+}
+
+TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterIt) {
+    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);  // the window must end the program itself
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    for (const Case& c : {Case{"Выход", [this] { press("ExitPr"); }},
+                          Case{"the close box", [this] {
+                                   // What the desktop sends the window when its close box is clicked.
+                                   QCloseEvent close;
+                                   QCoreApplication::sendEvent(window->windowHandle(), &close);
+                               }}}) {
+        open();
+        startWalk();
+        c.act();
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        QTimer walk;  // the rest of the walk, from inside the event loop
+        walk.setSingleShot(true);
+        QObject::connect(&walk, &QTimer::timeout, [&] {
+            frames.pauseBegins = nullptr;
+            while (frames.waiting()) frames.fire();
+        });
+        walk.start(0);
+        QTimer guard;  // ends the loop with another code if the window does not
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(3000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << c.what;
+        EXPECT_EQ(cell(7)->paintedCode(), 1) << c.what << ": the ball arrived first";
+    }
+    QApplication::setQuitOnLastWindowClosed(quitOnClose);
+}
+
+TEST_F(GameWindowTest, ExitAndTheCloseBoxEndTheProgramAtOnce) {
+    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (const auto& act : std::vector<std::function<void()>>{
+             [&] { press("ExitPr"); }, [&] { window->close(); }}) {
+        open();
+        QTimer::singleShot(0, act);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(3000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+    QApplication::setQuitOnLastWindowClosed(quitOnClose);
+}
+
+// --- The game over -----------------------------------------------------------------
+
+TEST_F(FrameTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSweep) {
+    // Every cell holds a ball, no two alike side by side, but for cell 15,
+    // where the ball of cell 5 goes, and cells 55 and 88. Cells 1..4 hold
+    // colour 5: the last ball given, into cell 5, completes a run of five
+    // on a full board, which the final sweep then takes away.
+    krb::test::Rows rows = krb::test::PatternRows();
+    for (int k = 1; k <= 4; ++k) krb::test::SetCell(rows, k, '5');
+    for (int k : {15, 55, 88}) krb::test::SetCell(rows, k, '.');
+    board(rows);
+    game().setScore("40");
+    QCoreApplication::processEvents();
+    krb::test::Script(random, "c55 k1 c88 k2 c5 k5");
+    click(5);
+    ASSERT_EQ(game().StartPole, 5);
+    watch();
+    click(15);
+    ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
+    ASSERT_TRUE(frames.waiting());
+
+    auto yourName = [] {
+        auto* y = topLevel<krb::YourName>();
+        return y != nullptr && y->isVisible() ? y : nullptr;
+    };
+    frames.fire();
+    EXPECT_EQ(yourName(), nullptr) << "not while frames play";
+    EXPECT_TRUE(window->isEnabled());
+    click(30);  // a cell, and the new game: both reach a disabled window
+    press("NewGame");
+    playOut();
+    EXPECT_EQ(frames.deadlines, (std::vector<int>{50, 100, 150, 200, 250, 300}));
+
+    krb::YourName* name = yourName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->yourScore()->text(), "40") << "the score when the board was found full";
+    EXPECT_EQ(scoreText(), "50");
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(game().occupiedCount(), 95) << "the held clicks were dropped: no new game";
+    EXPECT_EQ(game().StartPole, 0) << "and no selection";
+    delete name;
 }
 
 // --- Sound -------------------------------------------------------------------
 
 TEST_F(GameWindowTest, AFailedPlayTurnsTheSoundToggleOff) {
-    QFile(dir.filePath("s2.wav")).open(QIODevice::WriteOnly);
-    FakePlayer player;
+    test::FakePlayer player;
     player.result = false;
-    GameWindowSeams seams;
-    seams.player = &player;
-    open(ScreenInfo{640, 480, 96}, seams);
+    open(ScreenInfo{640, 480, 96, {}}, &player);
+    auto* toggle = control<QPushButton>("Sound");
     board({"1"});
     click(1);
     tick();
     tick();  // the ball shows again: cue s2
     ASSERT_EQ(player.played.size(), 1);
     EXPECT_TRUE(player.played.front().endsWith("/s2.wav"));
-    EXPECT_FALSE(window->soundButton()->isChecked());
+    EXPECT_FALSE(toggle->isChecked());
     tick();
     tick();
     EXPECT_EQ(player.played.size(), 1) << "silent until the player turns the sound on";
-    QTest::mouseClick(window->soundButton(), Qt::LeftButton);
-    EXPECT_TRUE(window->soundButton()->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(toggle->isChecked());
     player.result = true;
     tick();
     tick();
     EXPECT_EQ(player.played.size(), 2);
-    EXPECT_TRUE(window->soundButton()->isChecked());
+    EXPECT_TRUE(toggle->isChecked());
 }
 
 TEST_F(GameWindowTest, TheToggleSilencesTheCues) {
+    QFile::remove(dir.filePath("s2.wav"));
     QFile(dir.filePath("S2.WAV")).open(QIODevice::WriteOnly);
-    FakePlayer player;
-    GameWindowSeams seams;
-    seams.player = &player;
-    open(ScreenInfo{640, 480, 96}, seams);
+    auto* toggle = control<QPushButton>("Sound");
     board({"1"});
-    QTest::mouseClick(window->soundButton(), Qt::LeftButton);
-    ASSERT_FALSE(window->soundButton()->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_FALSE(toggle->isChecked());
     click(1);
     tick();
     tick();
-    EXPECT_TRUE(player.played.isEmpty());
-    QTest::mouseClick(window->soundButton(), Qt::LeftButton);
+    EXPECT_TRUE(sound.played.empty());
+    QTest::mouseClick(toggle, Qt::LeftButton);
     tick();
     tick();
-    EXPECT_EQ(player.played.size(), 1) << "the file's letter case does not matter";
+    EXPECT_EQ(sound.played.size(), 1u) << "the file's letter case does not matter";
 }
 
-// --- About and exit ------------------------------------------------------------
+// The sounds come from one folder and the player's files go to another, as
+// in an installed game.
+TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
+    QTemporaryDir files, sounds;
+    QFile(sounds.filePath("s2.wav")).open(QIODevice::WriteOnly);
+    test::FakePlayer player;
+    NamingPrompts naming;
+    naming.name = "mine";
+    window = std::make_unique<GameWindow>(ProgramDirs{files.path(), sounds.path()},
+                                          GameWindowSeams{player, random, clock, naming, frames, ScreenInfo{}});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    board({"1"});
+    click(1);
+    tick();
+    tick();  // the ball shows again: cue s2
+    ASSERT_EQ(player.played.size(), 1);
+    EXPECT_EQ(player.played.front(), QDir(sounds.path()).filePath("s2.wav"));
+
+    press("Saving");
+    EXPECT_EQ(naming.messages, std::vector<std::string>{"Игра удачно сохранена!"});
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"mine.krb"});
+    EXPECT_EQ(QDir(sounds.path()).entryList(QDir::Files), QStringList{"s2.wav"})
+        << "nothing is saved beside the sounds";
+}
+
+// --- About ---------------------------------------------------------------------
 
 TEST_F(GameWindowTest, AboutHidesTheWindowWhileTheBlinkGoesOn) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         open();
         board({"1"});
         click(1);
-        QTest::mouseClick(window->aboutButton(), Qt::LeftButton);
-        AboutPr* about = window->aboutDialog();
+        press("About");
+        auto* about = topLevel<AboutPr>();
         ASSERT_NE(about, nullptr);
         EXPECT_TRUE(about->isVisible());
         EXPECT_FALSE(about->isModal());
@@ -383,11 +737,11 @@ TEST_F(GameWindowTest, AboutHidesTheWindowWhileTheBlinkGoesOn) {
         EXPECT_TRUE(timerOn()) << "the about command leaves the blink running";
         tick();
         tick();
-        EXPECT_EQ(rec.log, (std::vector<Event>{StepCueEv()})) << "the cue sounds in the hidden window";
+        EXPECT_EQ(sound.played.size(), 1u) << "the cue sounds in the hidden window";
 
         QTest::keyClick(about, key);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window->aboutDialog(), nullptr) << key;
+        EXPECT_EQ(topLevel<AboutPr>(), nullptr) << key;
         EXPECT_TRUE(window->isVisible()) << key;
         EXPECT_TRUE(window->isEnabled()) << key;
         EXPECT_TRUE(timerOn()) << key;
@@ -395,8 +749,8 @@ TEST_F(GameWindowTest, AboutHidesTheWindowWhileTheBlinkGoesOn) {
 }
 
 TEST_F(GameWindowTest, TheAboutDialogsTextsAndLayout) {
-    QTest::mouseClick(window->aboutButton(), Qt::LeftButton);
-    AboutPr* about = window->aboutDialog();
+    press("About");
+    auto* about = topLevel<AboutPr>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->objectName(), "AboutPr");
     EXPECT_EQ(about->windowTitle(), "О программе");
@@ -428,84 +782,6 @@ TEST_F(GameWindowTest, TheAboutDialogsTextsAndLayout) {
     EXPECT_EQ(shot.pixelColor(100, 113), QColor(255, 255, 255));
     QTest::mouseClick(about->cmdOK(), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
-}
-
-TEST_F(GameWindowTest, ExitAndTheCloseBoxEndTheProgramAtOnce) {
-    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);  // the window must end the program itself
-    struct Case {
-        const char* what;
-        std::function<void(GameWindow&)> act;
-    };
-    for (const Case& c : {Case{"Выход", [](GameWindow& w) { QTest::mouseClick(w.exitButton(), Qt::LeftButton); }},
-                          Case{"the close box", [](GameWindow& w) { w.close(); }}}) {
-        open();
-        QTimer act;
-        act.setSingleShot(true);
-        QObject::connect(&act, &QTimer::timeout, [&] { c.act(*window); });
-        act.start(0);
-        QTimer guard;  // ends the loop with another code if the window does not
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-        guard.start(3000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << c.what;
-    }
-    QApplication::setQuitOnLastWindowClosed(quitOnClose);
-}
-
-// --- Wiring for the other windows ----------------------------------------------
-
-TEST_F(GameWindowTest, AFullBoardReachesTheGameOverHandler) {
-    CountingGameOver handler;
-    window->setGameOverHandler(&handler);
-    // 97 balls in a pattern without two alike side by side in any direction.
-    for (int c = 1; c <= 10; ++c)
-        for (int r = 1; r <= 10; ++r) game().put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);
-    for (int k : {45, 46, 99}) game().empty(k);
-    click(44);
-    click(45);
-    EXPECT_EQ(game().occupiedCount(), 100);
-    EXPECT_GE(handler.starts, 1);
-    for (int k = 1; k <= 100; ++k) EXPECT_EQ(window->cell(k)->paintedCode(), game().colourOf(k)) << k;
-
-    EXPECT_EQ(window->savingButton()->text(), "Сохранить игру");
-    EXPECT_EQ(window->loadingButton()->text(), "Загрузить игру");
-    EXPECT_EQ(window->recordsButton()->text(), "Таблица рекордов");
-}
-
-// The sounds come from one folder and the player's files go to another, as
-// in an installed game.
-TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
-    QTemporaryDir files, sounds;
-    QFile(sounds.filePath("s2.wav")).open(QIODevice::WriteOnly);
-    FakePlayer player;
-    NamingPrompts prompts;
-    prompts.name = "mine";
-    GameWindowSeams seams;
-    seams.player = &player;
-    seams.pauser = &pauser;
-    seams.random = &random;
-    seams.clock = &clock;
-    seams.prompts = &prompts;
-    seams.screen = ScreenInfo{640, 480, 96};
-    window = std::make_unique<GameWindow>(ProgramDirs{files.path(), sounds.path()}, seams);
-    pauser.window = window.get();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(window->dirs().files, files.path());
-    EXPECT_EQ(window->dirs().sounds, sounds.path());
-
-    board({"1"});
-    click(1);
-    tick();
-    tick();  // the ball shows again: cue s2
-    ASSERT_EQ(player.played.size(), 1);
-    EXPECT_EQ(player.played.front(), QDir(sounds.path()).filePath("s2.wav"));
-
-    QTest::mouseClick(window->savingButton(), Qt::LeftButton);
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Игра удачно сохранена!"});
-    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"mine.krb"});
-    EXPECT_EQ(QDir(sounds.path()).entryList(QDir::Files), QStringList{"s2.wav"}) << "nothing is saved beside the sounds";
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// The animations of the board, played by the event loop. The rules run a
+// click or a tick to its end at once; every change they make (a cell, the
+// score, the selection) and every cue is taken down here, cut into frames at
+// their pauses: the changes up to the first pause are frame 0, up to the next
+// pause frame 1, and so on. The frames then go to the screen from one timer,
+// frame k at k x 50 ms after the first (counted from the first, so a walk of
+// n steps takes n x 50 ms however long each paint takes), each frame painted
+// whole with its cues starting as it appears. The thread never sleeps: the
+// window repaints, moves and answers the desktop while a ball travels.
+//
+// A full board's game-over start waits for the last frame, with the score of
+// the moment the board was found full.
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "seams.h"
+
+namespace krb::ui {
+
+// The clock the frames keep to and the one timer they are played by.
+class FrameClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~FrameClock() = default;
+    virtual TimePoint now() const = 0;
+    // Calls `due` once, as soon as `deadline` has come; a call not yet made
+    // is replaced.
+    virtual void wakeAt(TimePoint deadline, std::function<void()> due) = 0;
+};
+
+// The steady clock and a precise single-shot QTimer.
+class QtFrameClock : public FrameClock {
+public:
+    QtFrameClock();
+    TimePoint now() const override;
+    void wakeAt(TimePoint deadline, std::function<void()> due) override;
+
+private:
+    void arm();
+
+    QTimer timer_;
+    TimePoint deadline_{};
+    std::function<void()> due_;
+};
+
+// Where the frames appear: the window. It takes each change as an observer
+// of the board would, and then paints all of a frame's changes at once.
+class FrameScreen : public krb::BoardObserver {
+public:
+    // Puts every change taken since the last call on the screen before it
+    // returns.
+    virtual void paintChanges() = 0;
+};
+
+class FramePlayer : public QObject,
+                    public krb::BoardObserver,
+                    public krb::Pauser,
+                    public krb::SoundCues,
+                    public krb::GameOverHandler {
+    Q_OBJECT
+public:
+    // `sound` plays the cues, `gameOver` takes the deferred game-over start.
+    FramePlayer(FrameScreen& screen, krb::SoundCues& sound, krb::GameOverHandler& gameOver, FrameClock& clock,
+                QObject* parent = nullptr);
+
+    // Plays what the rules did since the last call: its first frame at once,
+    // and the others on the timer. The window calls it when a handler of its
+    // own has run; changes made from elsewhere (a loaded game) are played
+    // once control is back in the event loop.
+    void play();
+
+    // True from the first frame until the last one is on the screen and the
+    // game-over start, if any, has run.
+    bool playing() const { return playing_; }
+
+    // krb::BoardObserver, krb::Pauser, krb::SoundCues, krb::GameOverHandler:
+    // what the rules do, taken down for the frames.
+    void cellChanged(int cell, int code) override;
+    void scoreChanged(const std::string& score) override;
+    void selectionChanged(int cell, int code) override;
+    void pause(int milliseconds) override;
+    void cue(krb::Cue cue) override;
+    void gameOverStart(const std::string& score) override;
+
+signals:
+    // The frames are over: what the player did meanwhile may be handled now.
+    void finished();
+
+private:
+    struct Change {
+        enum Kind { Cell, Score, Selection, Cue } kind;
+        int a = 0, b = 0;  // cell and code; the cue
+        std::string text;  // the score
+    };
+    struct Frame {
+        std::vector<Change> changes;
+        int pauseAfter = 0;  // ms the frame stays before the next one
+    };
+
+    void take(Change change);
+    void playSoon();
+    void showNext();
+    void finish();
+
+    FrameScreen& screen_;
+    krb::SoundCues& sound_;
+    krb::GameOverHandler& gameOver_;
+    FrameClock& clock_;
+
+    Frame open_;                 // still being taken down
+    std::deque<Frame> frames_;   // taken down, waiting for their turn
+    std::vector<std::string> gameOvers_;  // the score of each game-over start
+    bool playing_ = false;
+    bool playPosted_ = false;
+    FrameClock::TimePoint start_{};
+    int elapsedMs_ = 0;  // from the start to the frame now due
+};
+
+}  // namespace krb::ui
