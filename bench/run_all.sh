@@ -45,7 +45,7 @@ echo "Кромбики benchmarks: $(nproc) cores, X server $DISPLAY (1024 x 768
 echo
 "$bin/krb_startup_bench" "${STARTUP_RUNS:-21}"
 echo
-echo "An animated move of 54 steps with the real 50 ms pauses"
+echo "An animated move of 54 steps, its frames 50 ms apart"
 "$bin/krb_move_bench" "${MOVES:-5}"
 echo
 echo "A blinking ball"
