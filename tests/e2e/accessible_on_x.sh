@@ -8,7 +8,8 @@
 #     read as checked;
 #   - a click on the ball of column 1, row 1: it is read as selected, and
 #     stays so while it blinks;
-#   - the arrow keys move the keyboard's cursor, and the reader follows it.
+#   - the arrow keys move the keyboard's cursor, and the reader follows it;
+#   - keys pressed while a ball walks are not lost and act in order.
 #   accessible_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
@@ -99,4 +100,17 @@ xdotool key Right
 xdotool key Down Down Down Down
 /usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 2, 5: пусто" || fail "Down did not move the cursor"
 import -window root "$out/a11y-cursor.png"
+
+# Keys pressed while a ball walks are not lost and act in order: the blue
+# ball walks from column 1, row 1 to column 10, row 9; Down and Space pressed
+# at once, during the walk, move the cursor to column 10, row 10 and select
+# the red ball there, and the blue ball still arrives. The blue ball is still the
+# selected one.
+/usr/bin/python3 "$here/accessible_tree.py" selected || fail "the blue ball is no longer selected"
+click_main 99
+xdotool key Down space
+/usr/bin/python3 "$here/accessible_tree.py" has "Клетка 10, 9: синий шар" "Клетка 1, 1: пусто" \
+  "Клетка 10, 10: красный шар, выбран" || fail "the keys pressed during the walk did not act after it"
+/usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 10, 10: красный шар, выбран" ||
+  fail "the cursor did not follow the keys pressed during the walk"
 echo "a screen reader hears the board"

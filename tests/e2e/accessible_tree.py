@@ -5,6 +5,7 @@
                                    and the controls' names
   accessible_tree.py selected      the ball of column 1, row 1 is selected
   accessible_tree.py focused NAME  the object with the keyboard is named NAME
+  accessible_tree.py has NAME...   objects of these names are in the tree
 
 Each check waits up to ten seconds for the tree to show it and prints the
 tree it saw when it fails.
@@ -85,6 +86,11 @@ def check_focused(window, name):
     return []
 
 
+def check_has(window, names):
+    present = {n.name for n, _ in descendants(window)}
+    return [f"nothing named {name!r}" for name in names if name not in present]
+
+
 def main():
     what = sys.argv[1]
     deadline = time.monotonic() + 10
@@ -98,6 +104,8 @@ def main():
                 problems = check_selected(window)
             elif what == "focused":
                 problems = check_focused(window, sys.argv[2])
+            elif what == "has":
+                problems = check_has(window, sys.argv[2:])
             else:
                 sys.exit(f"unknown check {what}")
             if not problems:
