@@ -28,6 +28,11 @@ void QtFrameClock::wakeAt(TimePoint deadline, std::function<void()> due) {
     arm();
 }
 
+void QtFrameClock::cancel() {
+    timer_.stop();
+    due_ = {};
+}
+
 void QtFrameClock::arm() {
     using std::chrono::milliseconds;
     const auto left = std::chrono::ceil<milliseconds>(deadline_ - now());
@@ -37,6 +42,10 @@ void QtFrameClock::arm() {
 FramePlayer::FramePlayer(FrameScreen& screen, krb::SoundCues& sound, krb::GameOverHandler& gameOver,
                          FrameClock& clock, QObject* parent)
     : QObject(parent), screen_(screen), sound_(sound), gameOver_(gameOver), clock_(clock) {}
+
+FramePlayer::~FramePlayer() {
+    if (playing_) clock_.cancel();  // the clock may outlive the frames it was to play
+}
 
 void FramePlayer::cellChanged(int cell, int code) { take({Change::Cell, cell, code, {}}); }
 

@@ -33,6 +33,8 @@ public:
     // Calls `due` once, as soon as `deadline` has come; a call not yet made
     // is replaced.
     virtual void wakeAt(TimePoint deadline, std::function<void()> due) = 0;
+    // Forgets the call not yet made.
+    virtual void cancel() = 0;
 };
 
 // The steady clock and a precise single-shot QTimer.
@@ -41,6 +43,7 @@ public:
     QtFrameClock();
     TimePoint now() const override;
     void wakeAt(TimePoint deadline, std::function<void()> due) override;
+    void cancel() override;
 
 private:
     void arm();
@@ -69,6 +72,7 @@ public:
     // `sound` plays the cues, `gameOver` takes the deferred game-over start.
     FramePlayer(FrameScreen& screen, krb::SoundCues& sound, krb::GameOverHandler& gameOver, FrameClock& clock,
                 QObject* parent = nullptr);
+    ~FramePlayer() override;
 
     // Plays what the rules did since the last call: its first frame at once,
     // and the others on the timer. The window calls it when a handler of its

@@ -54,6 +54,7 @@ public:
         deadlines.push_back(static_cast<int>((at - origin) / milliseconds(1)));
         if (pauseBegins) pauseBegins();
     }
+    void cancel() override { due = {}; }
     int ms() const { return static_cast<int>((now_ - origin) / milliseconds(1)); }
     bool waiting() const { return static_cast<bool>(due); }
     // The timer fires `late` ms after the deadline.
@@ -556,6 +557,12 @@ TEST_F(HeldInputTest, KeysAndShortcutsWaitForTheWalk) {
     const int arrival = paintOf(7, 1);
     ASSERT_GE(arrival, 0) << "after the ball had arrived on the screen";
     EXPECT_GT(paintOf(7, 0, arrival), arrival);
+}
+
+TEST_F(HeldInputTest, AWindowGoneMidWalkLeavesNoFrameToCome) {
+    startWalk();
+    window.reset();
+    EXPECT_FALSE(frames.waiting()) << "the clock outlives the window; it must not call into it";
 }
 
 TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterIt) {
