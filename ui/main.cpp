@@ -1,6 +1,7 @@
 // Кромбики: the program opens its main window and runs until it is closed.
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include "game_window.h"
@@ -11,18 +12,19 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The application id names the player's data folder of an installed game
-    // (~/.local/share/ru.krombiki.krombiki), apart from the installed
-    // share/krombiki even when the game is installed into ~/.local; as the
-    // desktop file name it ties the window to its desktop entry and icon.
-    QApplication::setApplicationName(QStringLiteral(KRB_APP_ID));
+    // The window class (WM_CLASS) is the program's name in plain letters,
+    // "krombiki" twice, which window-manager rules, docks and the desktop
+    // entry's StartupWMClass read. The application id ties the window to its
+    // desktop entry and icon, and names the player's data folder of an
+    // installed game (~/.local/share/ru.krombiki.krombiki), apart from the
+    // installed share/krombiki even when the game is installed into ~/.local.
+    QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
-    // The window class (WM_CLASS) is the program's name and this id, both in
-    // plain letters, which window-manager rules and docks read.
     krb::ui::ApplyGameLook(app);
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                .filePath(QStringLiteral(KRB_APP_ID));
+    const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(QCoreApplication::applicationDirPath(), dataDir);
     krb::ui::RealSeams real;
     krb::ui::GameWindow game(dirs, real.seams());
     real.prompts.setParentWindow(&game);  // the message boxes belong to the main window

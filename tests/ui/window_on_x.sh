@@ -61,7 +61,7 @@ for size in 640x480 800x600 1024x768 1920x1080; do
   fi
   class=$(xprop -id "$wid" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
   echo "  class $class"
-  [[ $class =~ ^\"krombiki\",\ \"[A-Za-z0-9._-]+\"$ ]] || problem "the window class is $class"
+  [ "$class" = '"krombiki", "krombiki"' ] || problem "the window class is $class"
 
   sleep 0.3  # let the first paint reach the screen
   import -window root "$out/window-$size.png"
