@@ -120,8 +120,19 @@ void InputHold::handOn() {
         if (next.window == nullptr || BlockedByModal(next.window)) continue;
         const std::unique_ptr<QEvent> event = next.event();
         QEvent* const outer = std::exchange(delivering_, event.get());
+        const quint64 outerDelivery = std::exchange(delivery_, ++deliveries_);
+        // Should this event open a dialog that waits for the player, the rest
+        // of the held input is handed on inside that wait, as it would have
+        // come to the dialog's own event loop: a window under the dialog then
+        // takes none of it.
+        QMetaObject::invokeMethod(
+            this, [this, id = delivery_] {
+                if (delivery_ == id) handOn();
+            },
+            Qt::QueuedConnection);
         QCoreApplication::sendEvent(next.window, event.get());
         delivering_ = outer;
+        delivery_ = outerDelivery;
     }
 }
 

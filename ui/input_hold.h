@@ -46,6 +46,8 @@ private:
     std::function<bool()> busy_;
     std::deque<Held> held_;
     QEvent* delivering_ = nullptr;  // the held event being handed on
+    quint64 delivery_ = 0;          // which handing on that is, counted
+    quint64 deliveries_ = 0;
 };
 
 }  // namespace krb::ui
