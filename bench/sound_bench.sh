@@ -55,7 +55,7 @@ no_server=unix:$work/no-such-server
 
 # One recording of the monitor while every back end plays its runs in turn.
 turns() {  # name
-  local raw=$work/$1.raw log=$work/$1.log aborted=0 i b
+  local raw=$work/$1.raw log=$work/$1.log aborted="" i b
   : >"$raw"
   : >"$log"
   parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 >"$raw" 2>/dev/null &
@@ -65,14 +65,17 @@ turns() {  # name
   for i in $(seq 100); do [ "$(stat -c %s "$raw")" -gt 0 ] && break; sleep 0.05; done
   for ((i = 0; i < runs; i++)); do
     for b in $backends; do
-      "$bench" play "$b" "$bin" >>"$log" 2>>"$work/play.err" || aborted=$((aborted + 1))
+      "$bench" play "$b" "$bin" >>"$log" 2>>"$work/play.err" || aborted="$aborted $b"
     done
   done
   sleep 0.3
   kill -INT "$recorder_pid" && wait "$recorder_pid" || true
   recorder_pid=""
   "$bench" analyse "$raw" "$log" "$bin"
-  echo "runs that did not end cleanly: $aborted"
+  echo "runs that did not end cleanly (an abort or a crash as the process ended):"
+  for b in $backends; do
+    printf '  %-13s %s\n' "$b" "$(tr ' ' '\n' <<<"$aborted" | grep -cx "$b" || true)"
+  done
   [ -z "${SOUND_KEEP:-}" ] || { mkdir -p "$SOUND_KEEP" && cp "$raw" "$log" "$SOUND_KEEP/"; }
 }
 
