@@ -74,7 +74,7 @@ bus_pid=$!
 "$dir/krombiki" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+wid=$(find_window '^Кромбики$' 20)
 [ -n "$wid" ] || fail "no window named Кромбики"
 settled_inside_of "$wid"
 click_main() {
@@ -82,7 +82,7 @@ click_main() {
 }
 
 click_main Loading
-files=$(timeout 10 xdotool search --sync --onlyvisible --name '^Загрузить игру$' | head -n 1 || true)
+files=$(find_window '^Загрузить игру$')
 [ -n "$files" ] || fail "no files dialog"
 sleep 0.3
 xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1

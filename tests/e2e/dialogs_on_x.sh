@@ -84,9 +84,6 @@ start_window_manager "$work/openbox.log" || fail "no window manager"
 "$dir/krombiki" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-find_window() {  # caption
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true
-}
 wait_gone() {  # window id
   local i
   for ((i = 0; i < 50; i++)); do

@@ -65,7 +65,7 @@ start_window_manager "$work/openbox.log" || fail "no window manager"
 "$dir/krombiki" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+wid=$(find_window '^Кромбики$' 20)
 [ -n "$wid" ] || fail "no window named Кромбики"
 settled_inside_of "$wid"
 wx=$IX wy=$IY
@@ -104,9 +104,6 @@ wait_gone() {  # window id, seconds
     sleep 0.1
   done
   return 1
-}
-find_window() {  # caption
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true
 }
 
 # --- The start board -------------------------------------------------------

@@ -66,7 +66,7 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 "$dir/krombiki" >"$work/game.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+wid=$(find_window '^Кромбики$' 20)
 [ -n "$wid" ] || fail "no window named Кромбики"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
@@ -79,7 +79,6 @@ click_main() {
   # shellcheck disable=SC2086
   xdotool mousemove --window "$wid" $p click 1
 }
-find_window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true; }
 
 # --- The corridor, through "Загрузить игру" ----------------------------------
 sleep 0.5

@@ -75,3 +75,16 @@ settled_inside_of() {
     sleep 0.15
   done
 }
+
+# The id of the first visible window whose name matches the pattern, once it
+# shows; nothing after the given seconds (10 by default). A search that meets
+# a window being destroyed fails with BadWindow and finds nothing, so it is
+# asked again rather than trusted once.
+find_window() {  # pattern [seconds]
+  local i w
+  for ((i = 0; i < ${2:-10} * 10; i++)); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -z "$w" ] || { echo "$w"; return 0; }
+    sleep 0.1
+  done
+}

@@ -136,7 +136,7 @@ strace -f -qq -e trace=openat,open,creat -o "$work/trace.log" \
   "${become_player[@]}" "${player_env[@]}" "DISPLAY=$DISPLAY" "$exe" >"$work/game.log" 2>&1 &
 traced=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+wid=$(find_window '^Кромбики$')
 [ -n "$wid" ] || fail "no window named Кромбики"
 game_pid=$(xdotool getwindowpid "$wid")
 [ "$(stat -c %U "/proc/$game_pid")" = "$player" ] || fail "the game does not run as $player"
@@ -149,7 +149,6 @@ shot() { import -window root "$out/$1.png"; }
 point() { "$reader" point "$1" 1024 768; }
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 click_main() { click_in "$wid" $(point "$1"); }
-find_window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true; }
 wait_gone() {  # window id, seconds
   local i
   for ((i = 0; i < $2 * 10; i++)); do

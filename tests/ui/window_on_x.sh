@@ -46,7 +46,7 @@ for size in 640x480 800x600 1024x768 1920x1080; do
   "$exe" >"$work/game.log" 2>&1 &
   pid=$!
 
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Кромбики$' | head -n 1 || true)
+  wid=$(find_window '^Кромбики$' 20)
   [ -n "$wid" ] || { echo "no window named Кромбики"; exit 1; }
   settled_inside_of "$wid"
   frame_of "$wid"
