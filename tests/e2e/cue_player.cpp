@@ -8,8 +8,9 @@
 //                               frame of each step, 50, 100, ... ms in
 //   krb_e2e_cue DIR blink N     a blinking ball shows itself again N times,
 //                               every 400 ms, with the cue each time
-//   krb_e2e_cue DIR removal     a run of five vanishes, a ball a frame, and
-//                               the removal cue comes with the last frame
+//   krb_e2e_cue DIR removal     a run of five vanishes, a ball a frame from
+//                               0 ms in, and the removal cue comes once the
+//                               last ball has been gone its 50 ms
 //   krb_e2e_cue measure RAW     of 16-bit mono 44.1 kHz samples: the peak, the
 //                               energy and the number of separate sounds
 //
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     } else if (blink) {
         for (int k = 1; k <= n; ++k) frames.push_back({400 * k, krb::Cue::Step});
     } else {
-        frames.push_back({250, krb::Cue::Removal});  // the fifth ball's frame
+        frames.push_back({250, krb::Cue::Removal});  // the fifth ball went at 200 ms
     }
 
     CountedPlayer player;
