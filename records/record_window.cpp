@@ -55,7 +55,7 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
     const ui::Design layout = Layout();
     const double dpi = ui::LogicalDpi(gameWindow);
 
-    Frame1 = new QFrame(this);
+    auto* Frame1 = new QFrame(this);
     ui::Place(*Frame1, layout, "Frame1", dpi);
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setAccessibleName(windowTitle());
@@ -75,16 +75,10 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
         ScoreOf_[i] = label(RowName(kScoreColumn, i), fresh.score);
     }
 
-    Ok = new QPushButton("ОК", this);
-    ui::Place(*Ok, layout, "Ok", dpi);
-    Ok->setDefault(true);
-    Ok->setAutoDefault(true);
+    Ok = ui::DefaultButton(*this, "ОК", layout, "Ok", dpi);
     connect(Ok, &QPushButton::clicked, this, &Record::okClicked);
 
-    setFixedSize(ui::PixelsOf(layout, "Record", dpi).size());
-    ui::MakeDialogOf(*this, gameWindow);
-    ui::RefuseCloseFromOutside(*this);
-    ui::CentreOnScreenByFrame(*this);
+    ui::SetUpDialog(*this, layout, dpi, gameWindow, ui::OutsideClose::Refused);
     // The keyboard starts on OK: Enter and Space press it at once.
     Ok->setFocus();
 }
@@ -105,10 +99,6 @@ void Record::setRows(const RecordTable& table) {
         ScoreOf_[i]->setAccessibleName("Очки: " + table[i].score);
     }
 }
-
-QLabel* Record::Number(int i) const { return Number_[i]; }
-QLabel* Record::NameOf(int i) const { return NameOf_[i]; }
-QLabel* Record::ScoreOf(int i) const { return ScoreOf_[i]; }
 
 void Record::reject() { Ok->click(); }
 

@@ -10,8 +10,6 @@
 #include "design.h"
 #include "records_file.h"
 
-class QFrame;
-class QLabel;
 class QPushButton;
 
 namespace krb::ui {
@@ -37,11 +35,6 @@ public:
     RecordTable rows() const;
     void setRows(const RecordTable& table);
 
-    QLabel* Number(int i) const;
-    QLabel* NameOf(int i) const;
-    QLabel* ScoreOf(int i) const;
-    QPushButton* ok() const { return Ok; }
-
 signals:
     // Enter, Space and Esc press it too.
     void okClicked();
@@ -51,7 +44,6 @@ public slots:
     void reject() override;
 
 private:
-    QFrame* Frame1;
     std::array<ui::FittingLabel*, kPlaces> Number_{};
     std::array<ui::FittingLabel*, kPlaces> NameOf_{};
     std::array<ui::FittingLabel*, kPlaces> ScoreOf_{};

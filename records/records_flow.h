@@ -37,10 +37,6 @@ public:
     // The "Таблица рекордов" button: the table opened to look.
     void recordsClicked();
 
-    // The open windows, or nullptr.
-    YourName* yourName() const { return yourName_; }
-    Record* record() const { return record_; }
-
     // `GameOver`: from the full board until the table is closed; the score
     // enters the table and the file is rewritten only meanwhile.
     bool gameOver() const { return gameOver_; }

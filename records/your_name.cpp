@@ -43,7 +43,7 @@ YourName::YourName(QWidget* gameWindow)
     const double dpi = ui::LogicalDpi(gameWindow);
     auto place = [&](QWidget* w, const char* name) { ui::Place(*w, layout, name, dpi); };
 
-    Frame1 = new QFrame(this);
+    auto* Frame1 = new QFrame(this);
     place(Frame1, "Frame1");
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setAccessibleName(windowTitle());
@@ -60,7 +60,7 @@ YourName::YourName(QWidget* gameWindow)
 
     // The window's own font is a small one; the long request must fit its
     // place whole, whatever font stands in for it here.
-    Label2 = new ui::FittingLabel("Представьтесь, пожалуйста (имя небольше 20 знаков):", Frame1);
+    auto* Label2 = new ui::FittingLabel("Представьтесь, пожалуйста (имя небольше 20 знаков):", Frame1);
     Label2->setFullFont(WindowFont());
     place(Label2, "Label2");
 
@@ -72,17 +72,10 @@ YourName::YourName(QWidget* gameWindow)
     Text1->setAccessibleName(Label2->text());
     Label2->setBuddy(Text1);
 
-    Ok = new QPushButton("ОК", Frame1);
-    place(Ok, "Ok");
-    // Enter anywhere in the window presses OK, as a click does.
-    Ok->setDefault(true);
-    Ok->setAutoDefault(true);
+    QPushButton* Ok = ui::DefaultButton(*Frame1, "ОК", layout, "Ok", dpi);
     connect(Ok, &QPushButton::clicked, this, &YourName::okClicked);
 
-    setFixedSize(ui::PixelsOf(layout, "YourName", dpi).size());
-    ui::MakeDialogOf(*this, gameWindow);
-    ui::RefuseCloseFromOutside(*this);
-    ui::CentreOnScreenByFrame(*this);
+    ui::SetUpDialog(*this, layout, dpi, gameWindow, ui::OutsideClose::Refused);
     Text1->setFocus();
 }
 
@@ -92,9 +85,5 @@ void YourName::load(const QString& score) {
 }
 
 void YourName::reject() {}
-
-QLabel* YourName::yourScore() const { return YourScore; }
-
-QLabel* YourName::label2() const { return Label2; }
 
 }  // namespace krb

@@ -6,10 +6,8 @@
 
 #include "design.h"
 
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace krb::ui {
 class FittingLabel;
@@ -29,11 +27,9 @@ public:
     // The load step: the score as the score label holds it now.
     void load(const QString& score);
 
-    QLabel* label1() const { return Label1; }
-    QLabel* yourScore() const;
-    QLabel* label2() const;
+    // `Text1`, the name box: the flow reads the name from it and gives it
+    // the keyboard back when the name is refused.
     QLineEdit* text1() const { return Text1; }
-    QPushButton* ok() const { return Ok; }
 
 signals:
     // Enter in the name box presses it too.
@@ -45,12 +41,9 @@ public slots:
     void reject() override;
 
 private:
-    QFrame* Frame1;
     QLabel* Label1;
     ui::FittingLabel* YourScore;
-    ui::FittingLabel* Label2;
     QLineEdit* Text1;
-    QPushButton* Ok;
 };
 
 }  // namespace krb

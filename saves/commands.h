@@ -25,9 +25,6 @@ public:
     void savingClicked();
     void loadingClicked();
 
-    // The open dialog, or nullptr once OK or Cancel has closed it.
-    Files* dialog() const { return dialog_; }
-
     // `LoadRequest`: set by the dialog's OK before it loads, cleared by its
     // Cancel and by a load that gives up.
     bool loadRequest() const { return loadRequest_; }

@@ -38,9 +38,7 @@ QFont FittingFont(QFont base, const QString& text, int width, int height) {
     return base;
 }
 
-}  // namespace
-
-QString AboutPr::TitleText() {
+QString TitleText() {
     return QStringLiteral("Программа ") + QStringLiteral("\"Кромбики\"") +
            QStringLiteral(". Главная задача этой игры: заработать  как можно больше очков. "
                           "Для этого, нужно удалять кромбики с поля. Удаляться они будут, только "
@@ -48,7 +46,9 @@ QString AboutPr::TitleText() {
                           "подряд более четырех кромбиков одинакового цвета.");
 }
 
-QString AboutPr::CreditText() { return QStringLiteral("Програмист: Команда Кромбиков"); }
+QString CreditText() { return QStringLiteral("Програмист: Команда Кромбиков"); }
+
+}  // namespace
 
 AboutPr::AboutPr(QWidget* gameWindow)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,33 +67,28 @@ AboutPr::AboutPr(QWidget* gameWindow)
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
 
-    lblTitle_ = new QLabel(TitleText(), this);
-    lblTitle_->setTextFormat(Qt::PlainText);
-    lblTitle_->setWordWrap(true);
-    lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTitle_->setPalette(black);
-    place(lblTitle_, "lblTitle");
-    const int roomAbove = PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle_->y();
-    lblTitle_->setFont(FittingFont(font(), TitleText(), lblTitle_->width(), roomAbove));
+    auto* lblTitle = new QLabel(TitleText(), this);
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->setWordWrap(true);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTitle->setPalette(black);
+    place(lblTitle, "lblTitle");
+    const int roomAbove = PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle->y();
+    lblTitle->setFont(FittingFont(font(), TitleText(), lblTitle->width(), roomAbove));
 
-    lblDescription_ = new QLabel(CreditText(), this);
-    lblDescription_->setTextFormat(Qt::PlainText);
-    lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDescription_->setPalette(black);
-    place(lblDescription_, "lblDescription");
+    auto* lblDescription = new QLabel(CreditText(), this);
+    lblDescription->setTextFormat(Qt::PlainText);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDescription->setPalette(black);
+    place(lblDescription, "lblDescription");
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setDefault(true);
-    cmdOK_->setAutoDefault(true);
-    place(cmdOK_, "cmdOK");
+    cmdOK_ = DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
-    setFixedSize(PixelsOf(layout, "AboutPr", dpi_).size());
-    MakeDialogOf(*this, gameWindow);
+    SetUpDialog(*this, layout, dpi_, gameWindow, OutsideClose::Allowed);
     // Shown without being modal: the main window is hidden meanwhile, so
     // there is nothing to keep the keyboard from.
     setModal(false);
-    CentreOnScreenByFrame(*this);
     // Not a child of the main window (that would hide and disable it with
     // the main window), yet it goes with it.
     if (gameWindow != nullptr) connect(gameWindow, &QObject::destroyed, this, [this] { delete this; });

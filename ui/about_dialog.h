@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QPointer>
 
-class QLabel;
 class QPushButton;
 
 namespace krb::ui {
@@ -17,13 +16,6 @@ public:
     // `gameWindow` is hidden while the dialog is up and shown and enabled
     // again when it closes. The dialog deletes itself when it closes.
     explicit AboutPr(QWidget* gameWindow);
-
-    static QString TitleText();
-    static QString CreditText();
-
-    QLabel* lblTitle() const { return lblTitle_; }
-    QLabel* lblDescription() const { return lblDescription_; }
-    QPushButton* cmdOK() const { return cmdOK_; }
 
     // Hides the game window, then shows the dialog, not modal, centred on
     // the screen.
@@ -42,8 +34,6 @@ private:
     void giveBackGameWindow();
 
     QPointer<QWidget> gameWindow_;
-    QLabel* lblTitle_;
-    QLabel* lblDescription_;
     QPushButton* cmdOK_;
     double dpi_;
 };

@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QMargins>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace krb::ui {
 
@@ -29,51 +31,51 @@ bool BelongsTo(const QWidget* dialog, const QWidget* gameWindow) {
     return false;
 }
 
-// Keeps the order of the dialogs up to date and gives a dialog the keyboard
-// as it comes up.
-class DialogWatch : public QObject {
+// Calls `act` whenever `window` gets an event of `type`; the event goes on
+// to the window as it would have.
+class OnEvent : public QObject {
 public:
-    explicit DialogWatch(QWidget& window) : QObject(&window), window_(window) {}
+    OnEvent(QWidget& window, QEvent::Type type, std::function<void()> act)
+        : QObject(&window), type_(type), act_(std::move(act)) {
+        window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Show) {
-            QList<QPointer<QWidget>>& dialogs = Dialogs();
-            dialogs.removeIf([this](const QPointer<QWidget>& w) { return w.isNull() || w == &window_; });
-            dialogs.append(&window_);
-            window_.raise();
-            window_.activateWindow();
-        }
+        if (watched == parent() && event->type() == type_) act_();
         return false;
     }
 
 private:
-    QWidget& window_;
+    QEvent::Type type_;
+    std::function<void()> act_;
 };
+
+// Keeps the order of the dialogs up to date and gives a dialog the keyboard
+// as it comes up.
+void WatchDialog(QWidget& window) {
+    new OnEvent(window, QEvent::Show, [&window] {
+        QList<QPointer<QWidget>>& dialogs = Dialogs();
+        dialogs.removeIf([&window](const QPointer<QWidget>& w) { return w.isNull() || w == &window; });
+        dialogs.append(&window);
+        window.raise();
+        window.activateWindow();
+    });
+}
 
 // Hands the keyboard on to the main window's topmost dialog whenever the
 // main window itself is activated (a click on a cell or on its title bar)
 // while a dialog is up: typing then reaches the dialog, never the disabled
 // main window.
-class OwnerWatch : public QObject {
-public:
-    explicit OwnerWatch(QWidget& owner) : QObject(&owner), owner_(owner) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &owner_ && event->type() == QEvent::WindowActivate) {
-            QWidget* top = TopWindowOf(&owner_);
-            if (top != &owner_) {
-                top->raise();
-                top->activateWindow();
-            }
+void WatchOwner(QWidget& owner) {
+    new OnEvent(owner, QEvent::WindowActivate, [&owner] {
+        QWidget* top = TopWindowOf(&owner);
+        if (top != &owner) {
+            top->raise();
+            top->activateWindow();
         }
-        return false;
-    }
-
-private:
-    QWidget& owner_;
-};
+    });
+}
 
 // Marks a window whose dialogs are watched for.
 constexpr const char* kWatched = "krbDialogOwner";
@@ -165,13 +167,13 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
         QWidget* owner = gameWindow->window();
         if (!owner->property(kWatched).toBool()) {
             owner->setProperty(kWatched, true);
-            owner->installEventFilter(new OwnerWatch(*owner));
+            WatchOwner(*owner);
         }
         owner->winId();
         window.winId();
         if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
     }
-    window.installEventFilter(new DialogWatch(window));
+    WatchDialog(window);
 }
 
 QWidget* TopWindowOf(QWidget* gameWindow) {
@@ -190,6 +192,22 @@ void CentreOnScreenByFrame(QWidget& window) {
 }
 
 void RefuseCloseFromOutside(QWidget& window) { window.installEventFilter(new CloseRefusal(&window)); }
+
+void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close) {
+    dialog.setFixedSize(PixelsOf(design, dialog.objectName().toStdString(), dpi).size());
+    MakeDialogOf(dialog, gameWindow);
+    if (close == OutsideClose::Refused) RefuseCloseFromOutside(dialog);
+    CentreOnScreenByFrame(dialog);
+}
+
+QPushButton* DefaultButton(QWidget& parent, const QString& text, const Design& design, const char* name,
+                           double dpi) {
+    auto* button = new QPushButton(text, &parent);
+    Place(*button, design, name, dpi);
+    button->setDefault(true);
+    button->setAutoDefault(true);
+    return button;
+}
 
 void GiveBackGameWindow(QWidget* gameWindow) {
     if (gameWindow == nullptr) return;

@@ -6,7 +6,12 @@
 // goes it gives the main window back in front.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include "design.h"
+
+class QPushButton;
 
 namespace krb::ui {
 
@@ -33,6 +38,20 @@ void CentreOnScreenByFrame(QWidget& window);
 // Refuses a close that comes from outside the program (the window manager's
 // close, Alt+F4): the window goes only through its own buttons.
 void RefuseCloseFromOutside(QWidget& window);
+
+// Whether a dialog may be closed from outside the program.
+enum class OutsideClose { Allowed, Refused };
+
+// Sets up a dialog of `gameWindow` from its design: fixed at the size of the
+// design's row named after the dialog, made a dialog of the main window
+// (MakeDialogOf), refusing a close from outside when `close` says so, and
+// centred on the screen by its frame.
+void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close);
+
+// The dialog's default button, placed by its row `name` of the design:
+// Enter anywhere in the dialog presses it, as a click does.
+QPushButton* DefaultButton(QWidget& parent, const QString& text, const Design& design, const char* name,
+                           double dpi);
 
 // The main window back from a dialog: enabled, shown and in front, with the
 // keyboard.

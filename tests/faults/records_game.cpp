@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "found.h"
 #include "game.h"
 #include "quiet_seams.h"
 #include "records_file.h"
@@ -87,16 +88,19 @@ int main(int argc, char** argv) {
     for (int c = 1; c <= krb::kColumns; ++c)
         for (int r = 1; r <= krb::kRows; ++r) game.put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);
     game.setScore(argv[2]);
-    if (!game.CanEnd() || flow.yourName() == nullptr) return 4;
+    using krb::test::Control;
+    auto nameWindow = [] { return krb::test::ShownWindow("YourName"); };
+    auto table = [] { return krb::test::ShownWindow("Record"); };
+    if (!game.CanEnd() || nameWindow() == nullptr) return 4;
     Say("started");
 
-    flow.yourName()->text1()->setText(QString::fromLocal8Bit(argv[3]));
-    flow.yourName()->ok()->click();
-    if (flow.record() == nullptr) return 4;
+    Control<QLineEdit>(nameWindow(), "Text1")->setText(QString::fromLocal8Bit(argv[3]));
+    Control<QPushButton>(nameWindow(), "Ok")->click();
+    if (table() == nullptr) return 4;
     Say("read");
     if (wait) WaitForALine();
-    flow.record()->ok()->click();
-    if (flow.record() != nullptr || flow.gameOver()) return 4;
+    Control<QPushButton>(table(), "Ok")->click();
+    if (table() != nullptr || flow.gameOver()) return 4;
     Say("written");
     return prompts.any ? 3 : 0;
 }

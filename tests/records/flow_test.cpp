@@ -13,12 +13,14 @@
 
 #include "as_nobody.h"
 #include "fakes.h"
+#include "found.h"
 #include "records_flow.h"
 #include "records_support.h"
 
 namespace krb {
 namespace {
 
+using test::Control;
 using test::Cp1251;
 using test::ReadAll;
 using test::Table;
@@ -56,25 +58,30 @@ protected:
             for (int r = 1; r <= 10; ++r) game.put(PoleOf(c, r), Pattern(c, r));
     }
 
+    // The name window and the table on the screen, or nullptr.
+    static YourName* nameWindow() { return test::ShownWindow<YourName>("YourName"); }
+    static Record* table() { return test::ShownWindow<Record>("Record"); }
+    static QLabel* yourScore() { return Control<QLabel>(nameWindow(), "YourScore"); }
+
     // Types into the name box and clicks its OK.
     void enterName(const QString& name) {
-        ASSERT_NE(flow.yourName(), nullptr);
-        test::Type(flow.yourName()->text1(), name);
-        QTest::mouseClick(flow.yourName()->ok(), Qt::LeftButton);
+        ASSERT_NE(nameWindow(), nullptr);
+        test::Type(Control<QLineEdit>(nameWindow(), "Text1"), name);
+        QTest::mouseClick(Control<QPushButton>(nameWindow(), "Ok"), Qt::LeftButton);
     }
     void closeTable() {
-        ASSERT_NE(flow.record(), nullptr);
-        QTest::mouseClick(flow.record()->ok(), Qt::LeftButton);
+        ASSERT_NE(table(), nullptr);
+        QTest::mouseClick(Control<QPushButton>(table(), "Ok"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    RecordTable shown() const { return flow.record()->rows(); }
+    static RecordTable shown() { return table()->rows(); }
 
     void expectMainWindowBack() {
         EXPECT_TRUE(mainWindow.isVisible());
         EXPECT_TRUE(mainWindow.isEnabled());
         EXPECT_FALSE(flow.gameOver());
         EXPECT_FALSE(flow.resumeBlink());
-        EXPECT_EQ(flow.record(), nullptr);
+        EXPECT_EQ(table(), nullptr);
     }
 };
 
@@ -91,18 +98,18 @@ TEST_F(Flow, AFullBoardAsksForTheNameOnce) {
     EXPECT_TRUE(flow.gameOver());
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_FALSE(mainWindow.isEnabled());
-    YourName* window = flow.yourName();
+    YourName* window = nameWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->yourScore()->text(), QString("38"));
-    EXPECT_EQ(window->focusWidget(), window->text1());
-    EXPECT_EQ(flow.record(), nullptr);
+    EXPECT_EQ(yourScore()->text(), QString("38"));
+    EXPECT_EQ(window->focusWidget(), Control<QLineEdit>(window, "Text1"));
+    EXPECT_EQ(table(), nullptr);
 
     // The board is still full after the turn's last sweep, which scored.
     game.setScore("48");
     EXPECT_TRUE(game.CanEnd());
-    EXPECT_EQ(flow.yourName(), window);
-    EXPECT_EQ(window->yourScore()->text(), QString("38"));
+    EXPECT_EQ(nameWindow(), window);
+    EXPECT_EQ(yourScore()->text(), QString("38"));
     EXPECT_EQ(VisibleWindows("YourName"), 1);
     EXPECT_EQ(rec.count(test::Event::Cell), 100) << "the start itself changes no cell";
 }
@@ -113,7 +120,7 @@ TEST_F(Flow, ABoardOneBallShortStartsNothing) {
     EXPECT_FALSE(game.CanEnd());
     EXPECT_FALSE(flow.gameOver());
     EXPECT_TRUE(mainWindow.isEnabled());
-    EXPECT_EQ(flow.yourName(), nullptr);
+    EXPECT_EQ(nameWindow(), nullptr);
 }
 
 TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
@@ -124,16 +131,17 @@ TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
     closeTable();
     game.CanEnd();
     for (int click = 0; click < 2; ++click) {
-        flow.yourName()->ok()->setFocus();
-        ASSERT_EQ(flow.yourName()->focusWidget(), flow.yourName()->ok());
-        QTest::mouseClick(flow.yourName()->ok(), Qt::LeftButton);
-        EXPECT_EQ(flow.yourName()->focusWidget(), flow.yourName()->text1()) << "back in the name box";
+        auto* ok = Control<QPushButton>(nameWindow(), "Ok");
+        ok->setFocus();
+        ASSERT_EQ(nameWindow()->focusWidget(), ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(nameWindow()->focusWidget(), Control<QLineEdit>(nameWindow(), "Text1")) << "back in the name box";
     }
     const test::ScriptedPrompts::Message warning{"Введите имя!", "Ввод имени", Icon::Warning};
     EXPECT_EQ(prompts.messages, (std::vector{warning, warning}));
-    ASSERT_NE(flow.yourName(), nullptr);
-    EXPECT_TRUE(flow.yourName()->isVisible());
-    EXPECT_EQ(flow.record(), nullptr);
+    ASSERT_NE(nameWindow(), nullptr);
+    EXPECT_TRUE(nameWindow()->isVisible());
+    EXPECT_EQ(table(), nullptr);
     EXPECT_TRUE(flow.gameOver());
     EXPECT_EQ(flow.playerName(), QString("Прежний"));
 }
@@ -151,13 +159,14 @@ bool DesktopClose(QWidget* window) {
 TEST_F(Flow, TheWindowsCloseOnlyThroughTheirOk) {
     fullBoard();
     game.CanEnd();
-    EXPECT_FALSE(DesktopClose(flow.yourName()));
-    ASSERT_NE(flow.yourName(), nullptr);
-    EXPECT_TRUE(flow.yourName()->isVisible());
+    EXPECT_FALSE(DesktopClose(nameWindow()));
+    ASSERT_NE(nameWindow(), nullptr);
+    EXPECT_TRUE(nameWindow()->isVisible());
 
     enterName("Вася");
-    EXPECT_FALSE(DesktopClose(flow.record()));
-    EXPECT_TRUE(flow.record()->isVisible());
+    EXPECT_FALSE(DesktopClose(table()));
+    ASSERT_NE(table(), nullptr);
+    EXPECT_TRUE(table()->isVisible());
     EXPECT_FALSE(mainWindow.isEnabled());
     closeTable();
     expectMainWindowBack();
@@ -196,10 +205,10 @@ TEST_F(Flow, TheScoreEntersTheTableAndTheFile) {
         enterName(k.name);
 
         EXPECT_EQ(flow.playerName(), k.name);
-        EXPECT_EQ(flow.yourName(), nullptr);
+        EXPECT_EQ(nameWindow(), nullptr);
         EXPECT_EQ(VisibleWindows("YourName"), 0);
-        ASSERT_NE(flow.record(), nullptr);
-        EXPECT_TRUE(flow.record()->isVisible());
+        ASSERT_NE(table(), nullptr);
+        EXPECT_TRUE(table()->isVisible());
         EXPECT_EQ(shown(), k.after);
         EXPECT_TRUE(mainWindow.isVisible());
         EXPECT_FALSE(mainWindow.isEnabled());
@@ -296,8 +305,8 @@ TEST_F(Flow, LookingNeverWritesAndTheBallBlinksAgain) {
         EXPECT_TRUE(flow.resumeBlink());
         EXPECT_FALSE(flow.gameOver());
         EXPECT_FALSE(mainWindow.isVisible());
-        ASSERT_NE(flow.record(), nullptr);
-        EXPECT_TRUE(flow.record()->isVisible());
+        ASSERT_NE(table(), nullptr);
+        EXPECT_TRUE(table()->isVisible());
         EXPECT_EQ(shown(), file ? test::Tens() : RecordTable{});
 
         closeTable();
@@ -317,7 +326,7 @@ TEST_F(Flow, LookingNeverWritesAndTheBallBlinksAgain) {
 TEST_F(Flow, EachOpeningReadsTheFileAfresh) {
     WriteAll(path(), RecordsBytes(Table({{"Оля", "30"}})));
     flow.recordsClicked();
-    EXPECT_EQ(flow.record()->NameOf(0)->text(), QString("Оля"));
+    EXPECT_EQ(Control<QLabel>(table(), "NameOf0")->text(), QString("Оля"));
     closeTable();
 
     WriteAll(path(), RecordsBytes(Table({{"Петя", "70"}, {"Оля", "30"}})));
@@ -361,8 +370,8 @@ TEST_F(LastTurn, TheFullBoardEndsTheGame) {
     EXPECT_EQ(game.occupiedCount(), 100);
     EXPECT_TRUE(flow.gameOver());
     EXPECT_FALSE(mainWindow.isEnabled());
-    ASSERT_NE(flow.yourName(), nullptr);
-    EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
+    ASSERT_NE(nameWindow(), nullptr);
+    EXPECT_EQ(yourScore()->text(), QString("64"));
     EXPECT_EQ(VisibleWindows("YourName"), 1);
 
     enterName("Вася");
@@ -382,8 +391,8 @@ TEST_F(LastTurn, TheLastSweepScoresAfterTheNameWindowOpened) {
     EXPECT_EQ(game.score(), "74") << "five balls of the run";
     EXPECT_EQ(game.occupiedCount(), 95);
     EXPECT_TRUE(flow.gameOver()) << "the game is over all the same";
-    ASSERT_NE(flow.yourName(), nullptr);
-    EXPECT_EQ(flow.yourName()->yourScore()->text(), QString("64"));
+    ASSERT_NE(nameWindow(), nullptr);
+    EXPECT_EQ(yourScore()->text(), QString("64"));
 
     enterName("Вася");
     EXPECT_EQ(shown(), Table({{"Вася", "74"}}));

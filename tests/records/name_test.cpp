@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "found.h"
 #include "name_rules.h"
 #include "records_support.h"
 #include "your_name.h"
@@ -42,14 +43,15 @@ TEST(NameBox, RefusesWhatTheFileCannotCarry) {
     };
     for (const Case& k : cases) {
         YourName window;
-        test::Type(window.text1(), k.typed);
-        EXPECT_EQ(window.text1()->text(), k.shown) << k.typed.toStdString();
+        auto* box = test::Control<QLineEdit>(&window, "Text1");
+        test::Type(box, k.typed);
+        EXPECT_EQ(box->text(), k.shown) << k.typed.toStdString();
     }
 }
 
 TEST(NameBox, RefusesAPasteWithARefusedCharacter) {
     YourName window;
-    QLineEdit* box = window.text1();
+    auto* box = test::Control<QLineEdit>(&window, "Text1");
     box->insert("Оля");
     box->insert("\"Ли\"");
     box->insert("a\tb");

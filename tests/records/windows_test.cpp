@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "found.h"
 #include "record_window.h"
 #include "your_name.h"
 
@@ -20,6 +21,8 @@
 
 namespace krb {
 namespace {
+
+using test::Control;
 
 struct Place {
     const char* name;
@@ -60,26 +63,31 @@ TEST(YourNameWindow, LayoutAndTexts) {
     ExpectPlaces<QLabel>(w, {{"YourScore", QRect(120, 16, 233, 17)}, {"Label2", QRect(8, 40, 337, 17)}});
     ExpectPlaces<QLineEdit>(w, {{"Text1", QRect(8, 64, 353, 19)}});
     ExpectPlaces<QPushButton>(w, {{"Ok", QRect(96, 96, 185, 25)}});
-    EXPECT_EQ(w.label1()->pos(), QPoint(8, 16));
-    EXPECT_EQ(w.label1()->size(), w.label1()->sizeHint()) << "sized to its text";
+    auto* Label1 = Control<QLabel>(&w, "Label1");
+    auto* YourScore = Control<QLabel>(&w, "YourScore");
+    auto* Label2 = Control<QLabel>(&w, "Label2");
+    auto* Text1 = Control<QLineEdit>(&w, "Text1");
+    EXPECT_EQ(Label1->parentWidget()->objectName(), QString("Frame1"));
+    EXPECT_EQ(Label1->pos(), QPoint(8, 16));
+    EXPECT_EQ(Label1->size(), Label1->sizeHint()) << "sized to its text";
 
-    EXPECT_EQ(w.label1()->text(), QString("Вы заработали:"));
-    EXPECT_EQ(w.label2()->text(), QString("Представьтесь, пожалуйста (имя небольше 20 знаков):"));
-    EXPECT_EQ(w.ok()->text(), QString("ОК"));
-    EXPECT_EQ(w.text1()->text(), QString());
-    EXPECT_EQ(w.text1()->maxLength(), 20);
-    for (const QWidget* c : {static_cast<QWidget*>(w.label1()), static_cast<QWidget*>(w.yourScore()),
-                             static_cast<QWidget*>(w.text1())})
+    EXPECT_EQ(Label1->text(), QString("Вы заработали:"));
+    EXPECT_EQ(Label2->text(), QString("Представьтесь, пожалуйста (имя небольше 20 знаков):"));
+    EXPECT_EQ(Control<QPushButton>(&w, "Ok")->text(), QString("ОК"));
+    EXPECT_EQ(Text1->text(), QString());
+    EXPECT_EQ(Text1->maxLength(), 20);
+    for (const QWidget* c : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(YourScore),
+                             static_cast<QWidget*>(Text1)})
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 9.75) << c->objectName().toStdString();
-    EXPECT_LE(w.label2()->font().pointSizeF(), 8) << "the window's own small font";
-    EXPECT_LE(w.label2()->sizeHint().width(), w.label2()->width()) << "the request is not cut off";
+    EXPECT_LE(Label2->font().pointSizeF(), 8) << "the window's own small font";
+    EXPECT_LE(Label2->sizeHint().width(), Label2->width()) << "the request is not cut off";
     w.load("123456");
-    EXPECT_LE(w.label1()->geometry().right(), w.yourScore()->x()) << "the score stands clear of its label";
-    EXPECT_LE(w.yourScore()->sizeHint().width(), w.yourScore()->width());
+    EXPECT_LE(Label1->geometry().right(), YourScore->x()) << "the score stands clear of its label";
+    EXPECT_LE(YourScore->sizeHint().width(), YourScore->width());
 
     w.load("<b>12</b>");
-    EXPECT_EQ(w.yourScore()->text(), QString("<b>12</b>"));
-    EXPECT_EQ(w.yourScore()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(YourScore->text(), QString("<b>12</b>"));
+    EXPECT_EQ(YourScore->textFormat(), Qt::PlainText);
 }
 
 TEST(RecordWindow, LayoutAndTexts) {
@@ -89,32 +97,32 @@ TEST(RecordWindow, LayoutAndTexts) {
     ExpectFixedCentred(w, QSize(295, 230));
     ExpectPlaces<QFrame>(w, {{"Frame1", QRect(8, 8, 281, 185)}});
     ExpectPlaces<QPushButton>(w, {{"Ok", QRect(48, 200, 201, 25)}});
-    EXPECT_EQ(w.ok()->text(), QString("ОК"));
+    EXPECT_EQ(Control<QPushButton>(&w, "Ok")->text(), QString("ОК"));
 
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         const int top = 16 * (i + 1);
-        EXPECT_EQ(w.Number(i)->objectName(), "Number" + QString::number(i));
-        EXPECT_EQ(w.NameOf(i)->objectName(), "NameOf" + QString::number(i));
-        EXPECT_EQ(w.ScoreOf(i)->objectName(), "ScoreOf" + QString::number(i));
-        EXPECT_EQ(w.Number(i)->text(), i < 9 ? QString::number(i + 1) + "." : QString(" 10."));
-        EXPECT_EQ(w.Number(i)->geometry(), i < 9 ? QRect(8, top, 17, 17) : QRect(0, top, 25, 17));
-        EXPECT_EQ(w.NameOf(i)->geometry(), QRect(24, top, 169, 17));
-        EXPECT_EQ(w.ScoreOf(i)->geometry(), QRect(200, top, 73, 17));
-        EXPECT_EQ(w.NameOf(i)->text(), QString());
-        EXPECT_EQ(w.ScoreOf(i)->text(), QString("0"));
-        for (const QLabel* l : {w.Number(i), w.NameOf(i), w.ScoreOf(i)}) {
+        const QLabel* Number = Control<QLabel>(&w, "Number" + QString::number(i));
+        const QLabel* NameOf = Control<QLabel>(&w, "NameOf" + QString::number(i));
+        const QLabel* ScoreOf = Control<QLabel>(&w, "ScoreOf" + QString::number(i));
+        EXPECT_EQ(Number->text(), i < 9 ? QString::number(i + 1) + "." : QString(" 10."));
+        EXPECT_EQ(Number->geometry(), i < 9 ? QRect(8, top, 17, 17) : QRect(0, top, 25, 17));
+        EXPECT_EQ(NameOf->geometry(), QRect(24, top, 169, 17));
+        EXPECT_EQ(ScoreOf->geometry(), QRect(200, top, 73, 17));
+        EXPECT_EQ(NameOf->text(), QString());
+        EXPECT_EQ(ScoreOf->text(), QString("0"));
+        for (const QLabel* l : {Number, NameOf, ScoreOf}) {
             EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 9.75);
             EXPECT_EQ(l->parentWidget()->objectName(), QString("Frame1"));
         }
     }
-    EXPECT_FALSE(w.Number(9)->autoFillBackground()) << "transparent";
+    EXPECT_FALSE(Control<QLabel>(&w, "Number9")->autoFillBackground()) << "transparent";
 
     // A name is shown as typed, never as markup.
     RecordTable table;
     table[0] = RecordRow{"<i>Вася</i>", "5"};
     w.setRows(table);
-    EXPECT_EQ(w.NameOf(0)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Control<QLabel>(&w, "NameOf0")->textFormat(), Qt::PlainText);
     EXPECT_EQ(w.rows(), table);
 }
 
@@ -146,13 +154,14 @@ TEST(YourNameWindow, EnterPressesOkAndEscAndOutsideClosesAreRefused) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // Enter in the empty box presses OK: the flow then asks for a name.
-    QTest::keyClick(w.text1(), Qt::Key_Return);
+    auto* Text1 = Control<QLineEdit>(&w, "Text1");
+    QTest::keyClick(Text1, Qt::Key_Return);
     EXPECT_EQ(ok.count(), 1);
-    QTest::keyClicks(w.text1(), "Vasya");
-    QTest::keyClick(w.text1(), Qt::Key_Enter);
+    QTest::keyClicks(Text1, "Vasya");
+    QTest::keyClick(Text1, Qt::Key_Enter);
     EXPECT_EQ(ok.count(), 2);
 
-    QTest::keyClick(w.text1(), Qt::Key_Escape);
+    QTest::keyClick(Text1, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible()) << "Esc does not close the name window";
     QCloseEvent outside;
     QCoreApplication::sendEvent(w.windowHandle(), &outside);
@@ -166,7 +175,7 @@ TEST(RecordWindow, EnterSpaceAndEscPressOk) {
         QSignalSpy ok(&w, &Record::okClicked);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_TRUE(w.ok()->hasFocus()) << "the keyboard starts on OK, and its focus shows";
+        EXPECT_TRUE(Control<QPushButton>(&w, "Ok")->hasFocus()) << "the keyboard starts on OK, and its focus shows";
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(ok.count(), 1) << key;
     }
@@ -182,14 +191,15 @@ TEST(RecordWindow, WideNamesAndLongScoresShowWhole) {
     table[2] = RecordRow{"Вася", "12"};
     w.setRows(table);
     for (int i = 0; i < 3; ++i) {
-        for (const QLabel* l : {w.NameOf(i), w.ScoreOf(i)}) {
+        const QString row = QString::number(i);
+        for (const QLabel* l : {Control<QLabel>(&w, "NameOf" + row), Control<QLabel>(&w, "ScoreOf" + row)}) {
             SCOPED_TRACE(l->objectName().toStdString());
             EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width());
             EXPECT_GE(l->font().pointSizeF(), 5.0);
         }
     }
-    EXPECT_DOUBLE_EQ(w.NameOf(2)->font().pointSizeF(), 9.75);
-    EXPECT_DOUBLE_EQ(w.ScoreOf(2)->font().pointSizeF(), 9.75);
+    EXPECT_DOUBLE_EQ(Control<QLabel>(&w, "NameOf2")->font().pointSizeF(), 9.75);
+    EXPECT_DOUBLE_EQ(Control<QLabel>(&w, "ScoreOf2")->font().pointSizeF(), 9.75);
     EXPECT_EQ(w.rows(), table);
 }
 

@@ -20,6 +20,7 @@
 #include "commands.h"
 #include "dir_list.h"
 #include "fakes.h"
+#include "found.h"
 #include "files_dialog.h"
 #include "game_file.h"
 #include "scripted_prompts.h"
@@ -104,7 +105,11 @@ protected:
         ASSERT_TRUE(rig.rec.timerOn);
     }
 
-    krb::Files* dialog() const { return commands->dialog(); }
+    // The files dialog until its OK or Cancel has closed it, or nullptr: in
+    // save mode it is never on the screen.
+    static krb::Files* dialog() {
+        return krb::test::OpenWindow<krb::Files>("Files", [](const krb::Files& f) { return !f.isUnloaded(); });
+    }
     template <class T>
     T* control(const char* name) const {
         EXPECT_NE(dialog(), nullptr);

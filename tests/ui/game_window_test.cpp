@@ -28,6 +28,7 @@
 #include "cell_widget.h"
 #include "fake_player.h"
 #include "fakes.h"
+#include "found.h"
 #include "game_window.h"
 #include "your_name.h"
 
@@ -636,10 +637,7 @@ TEST_F(FrameTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSwee
     ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
     ASSERT_TRUE(frames.waiting());
 
-    auto yourName = [] {
-        auto* y = topLevel<krb::YourName>();
-        return y != nullptr && y->isVisible() ? y : nullptr;
-    };
+    auto yourName = [] { return krb::test::ShownWindow<krb::YourName>("YourName"); };
     frames.fire();
     EXPECT_EQ(yourName(), nullptr) << "not while frames play";
     EXPECT_TRUE(window->isEnabled());
@@ -650,7 +648,7 @@ TEST_F(FrameTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSwee
 
     krb::YourName* name = yourName();
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->yourScore()->text(), "40") << "the score when the board was found full";
+    EXPECT_EQ(krb::test::Control<QLabel>(name, "YourScore")->text(), "40") << "the score when the board was found full";
     EXPECT_EQ(scoreText(), "50");
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(game().occupiedCount(), 95) << "the held clicks were dropped: no new game";
@@ -764,30 +762,33 @@ TEST_F(GameWindowTest, TheAboutDialogsTextsAndLayout) {
     EXPECT_EQ(about->size(), QSize(382, 161));
     EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(about->windowFlags() & Qt::CustomizeWindowHint);
-    EXPECT_EQ(about->lblTitle()->text(),
+    auto* lblTitle = krb::test::Control<QLabel>(about, "lblTitle");
+    auto* lblDescription = krb::test::Control<QLabel>(about, "lblDescription");
+    auto* cmdOK = krb::test::Control<QPushButton>(about, "cmdOK");
+    EXPECT_EQ(lblTitle->text(),
               "Программа \"Кромбики\". Главная задача этой игры: заработать  как можно больше очков. Для этого, "
               "нужно удалять кромбики с поля. Удаляться они будут, только при условии, что по вертикали, "
               "горизонтали или диагонали расположены подряд более четырех кромбиков одинакового цвета.");
-    EXPECT_TRUE(about->lblTitle()->wordWrap());
-    EXPECT_EQ(about->lblDescription()->text(), "Програмист: Команда Кромбиков");
-    EXPECT_EQ(about->cmdOK()->text(), "OK");
-    EXPECT_TRUE(about->cmdOK()->isDefault());
-    EXPECT_EQ(about->lblTitle()->geometry(), QRect(8, 16, 361, 80));
-    EXPECT_EQ(about->cmdOK()->geometry(), QRect(72, 128, 228, 23));
+    EXPECT_TRUE(lblTitle->wordWrap());
+    EXPECT_EQ(lblDescription->text(), "Програмист: Команда Кромбиков");
+    EXPECT_EQ(cmdOK->text(), "OK");
+    EXPECT_TRUE(cmdOK->isDefault());
+    EXPECT_EQ(lblTitle->geometry(), QRect(8, 16, 361, 80));
+    EXPECT_EQ(cmdOK->geometry(), QRect(72, 128, 228, 23));
     // The title's box runs under the credit line by design: its wrapped text
     // must end above it, in a font that is still readable.
-    const QRect needed = QFontMetrics(about->lblTitle()->font())
-                             .boundingRect(QRect(0, 0, about->lblTitle()->width(), 100000), Qt::TextWordWrap,
-                                           about->lblTitle()->text());
-    EXPECT_LE(about->lblTitle()->y() + needed.height(), about->lblDescription()->y());
-    EXPECT_GE(about->lblTitle()->font().pointSizeF(), 7.0);
-    EXPECT_LE(QFontMetrics(about->lblDescription()->font()).horizontalAdvance(about->lblDescription()->text()),
-              about->lblDescription()->width());
+    const QRect needed = QFontMetrics(lblTitle->font())
+                             .boundingRect(QRect(0, 0, lblTitle->width(), 100000), Qt::TextWordWrap,
+                                           lblTitle->text());
+    EXPECT_LE(lblTitle->y() + needed.height(), lblDescription->y());
+    EXPECT_GE(lblTitle->font().pointSizeF(), 7.0);
+    EXPECT_LE(QFontMetrics(lblDescription->font()).horizontalAdvance(lblDescription->text()),
+              lblDescription->width());
     // The etched line: grey over white, 112 pixels down.
     const QImage shot = about->grab().toImage();
     EXPECT_EQ(shot.pixelColor(100, 112), QColor(128, 128, 128));
     EXPECT_EQ(shot.pixelColor(100, 113), QColor(255, 255, 255));
-    QTest::mouseClick(about->cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(cmdOK, Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
 }
 
