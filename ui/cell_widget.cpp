@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,36 +13,6 @@
 namespace krb::ui {
 
 namespace {
-
-// What a cell of this size shows for a code: the picture on the ground,
-// clipped, with a thin raised edge that marks out the grid. The edge lies
-// over the picture's clipped right and bottom, which are ground there anyway.
-// Drawn once for each code, size and pixel ratio and shared by every cell,
-// so painting a cell is a single copy.
-QPixmap CellPicture(int code, QSize size, qreal dpr) {
-    static QHash<qint64, QPixmap> drawn;
-    const qint64 key = ((qint64(code) * 0x10000 + (size.width() & 0xffff)) * 0x10000 + (size.height() & 0xffff)) *
-                           100000 +
-                       std::llround(dpr * 1000);
-    const auto it = drawn.constFind(key);
-    if (it != drawn.constEnd()) return *it;
-
-    QPixmap pm(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(GroundColour());
-    QPainter p(&pm);
-    if (code != 0) p.drawPixmap(0, 0, BallPicture(code, dpr));
-    const QRect r(QPoint(0, 0), size);
-    p.setPen(QColor(240, 238, 234));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(150, 146, 140));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.end();
-    drawn.insert(key, pm);
-    return pm;
-}
 
 // The cursor, in whole device pixels so it is crisp at any scale: a dark
 // line round the cell's edge and thick dark corners. The ball is round and

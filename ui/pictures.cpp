@@ -1,11 +1,11 @@
 #include "pictures.h"
 
 #include <QFont>
-#include <QHash>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +49,24 @@ void DrawBall(QPainter& p, QPointF centre, qreal radius, const QColor& base) {
     p.restore();
 }
 
+// A picture kept in Qt's pixmap cache under `key`, which names the picture,
+// its size and its pixel ratio, and shared by everything that shows it. The
+// cache may let a picture go at any time; `draw` then draws the same again,
+// as it draws from nothing but what the key names.
+template <class Draw>
+QPixmap Cached(const QString& key, Draw draw) {
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm = draw();
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+// The key of a picture `name` of `size` logical pixels at ratio `dpr`.
+QString PictureKey(const QString& name, QSize size, qreal dpr) {
+    return QStringLiteral("krb-%1-%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(dpr, 0, 'g', 17);
+}
+
 QPixmap Canvas(int width, int height, qreal dpr) {
     if (!(dpr > 0)) dpr = 1.0;
     QPixmap pm(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr)));
@@ -83,20 +101,34 @@ QString BallName(int code) {
 
 QPixmap BallPicture(int code, qreal devicePixelRatio) {
     if (code < 1 || code > 5) return QPixmap();
-    // One picture per colour and ratio, shared by every cell that shows it.
-    static QHash<qint64, QPixmap> cache;
-    const qint64 key = code * 100000 + std::llround(devicePixelRatio * 1000);
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
+    const QSize size(kBallWidth, kBallHeight);
+    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio), [&] {
+        QPixmap pm = Canvas(size.width(), size.height(), devicePixelRatio);
+        pm.fill(GroundColour());
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        DrawBall(p, QPointF(15.0, 15.5), 12.8, BallColour(code));
+        p.end();
+        return pm;
+    });
+}
 
-    QPixmap pm = Canvas(kBallWidth, kBallHeight, devicePixelRatio);
-    pm.fill(GroundColour());
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawBall(p, QPointF(15.0, 15.5), 12.8, BallColour(code));
-    p.end();
-    cache.insert(key, pm);
-    return pm;
+QPixmap CellPicture(int code, QSize size, qreal dpr) {
+    return Cached(PictureKey(QStringLiteral("cell%1").arg(code), size, dpr), [&] {
+        QPixmap pm = Canvas(size.width(), size.height(), dpr);
+        pm.fill(GroundColour());
+        QPainter p(&pm);
+        if (code != 0) p.drawPixmap(0, 0, BallPicture(code, dpr));
+        const QRect r(QPoint(0, 0), size);
+        p.setPen(QColor(240, 238, 234));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(QColor(150, 146, 140));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.end();
+        return pm;
+    });
 }
 
 namespace {
@@ -143,54 +175,51 @@ QIcon ToggleIcon() {
 }
 
 QPixmap TitlePicture(qreal devicePixelRatio) {
-    // Drawn once per ratio: the panel repaints it whenever it is uncovered.
-    static QHash<qint64, QPixmap> cache;
-    const qint64 key = std::llround(devicePixelRatio * 1000);
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
+    // Kept once drawn: the panel repaints it whenever it is uncovered.
+    const QSize size(kTitleWidth, kTitleHeight);
+    return Cached(PictureKey(QStringLiteral("title"), size, devicePixelRatio), [&] {
+        QPixmap pm = Canvas(kTitleWidth, kTitleHeight, devicePixelRatio);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
 
-    QPixmap pm = Canvas(kTitleWidth, kTitleHeight, devicePixelRatio);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+        QLinearGradient sky(0, 0, 0, kTitleHeight);
+        sky.setColorAt(0.0, QColor(34, 46, 104));
+        sky.setColorAt(1.0, QColor(88, 46, 120));
+        p.fillRect(QRectF(0, 0, kTitleWidth, kTitleHeight), sky);
 
-    QLinearGradient sky(0, 0, 0, kTitleHeight);
-    sky.setColorAt(0.0, QColor(34, 46, 104));
-    sky.setColorAt(1.0, QColor(88, 46, 120));
-    p.fillRect(QRectF(0, 0, kTitleWidth, kTitleHeight), sky);
+        // Faint large balls in the background.
+        p.setPen(Qt::NoPen);
+        const struct { qreal x, y, r; int alpha; } glows[] = {
+            {132, 22, 30, 40}, {20, 96, 26, 30}, {150, 96, 18, 36}};
+        for (const auto& g : glows) {
+            QRadialGradient glow(QPointF(g.x, g.y), g.r);
+            glow.setColorAt(0.0, QColor(255, 255, 255, g.alpha));
+            glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+            p.setBrush(glow);
+            p.drawEllipse(QPointF(g.x, g.y), g.r, g.r);
+        }
 
-    // Faint large balls in the background.
-    p.setPen(Qt::NoPen);
-    const struct { qreal x, y, r; int alpha; } glows[] = {
-        {132, 22, 30, 40}, {20, 96, 26, 30}, {150, 96, 18, 36}};
-    for (const auto& g : glows) {
-        QRadialGradient glow(QPointF(g.x, g.y), g.r);
-        glow.setColorAt(0.0, QColor(255, 255, 255, g.alpha));
-        glow.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p.setBrush(glow);
-        p.drawEllipse(QPointF(g.x, g.y), g.r, g.r);
-    }
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(19);
+        font.setBold(true);
+        p.setFont(font);
+        const QString title = QStringLiteral("Кромбики");
+        const QRectF textBox(4, 8, 122, 30);
+        p.setPen(QColor(0, 0, 0, 150));
+        p.drawText(textBox.translated(1.5, 1.5), Qt::AlignHCenter | Qt::AlignVCenter, title);
+        p.setPen(QColor(255, 244, 200));
+        p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, title);
 
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(19);
-    font.setBold(true);
-    p.setFont(font);
-    const QString title = QStringLiteral("Кромбики");
-    const QRectF textBox(4, 8, 122, 30);
-    p.setPen(QColor(0, 0, 0, 150));
-    p.drawText(textBox.translated(1.5, 1.5), Qt::AlignHCenter | Qt::AlignVCenter, title);
-    p.setPen(QColor(255, 244, 200));
-    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, title);
-
-    // The five colours on a gentle arc under the title.
-    for (int code = 1; code <= 5; ++code) {
-        const qreal x = 17 + (code - 1) * 24;
-        const qreal y = 68 - 3.0 * std::abs(code - 3);
-        DrawBall(p, QPointF(x, y), 10.0, BallColour(code));
-    }
-    p.end();
-    cache.insert(key, pm);
-    return pm;
+        // The five colours on a gentle arc under the title.
+        for (int code = 1; code <= 5; ++code) {
+            const qreal x = 17 + (code - 1) * 24;
+            const qreal y = 68 - 3.0 * std::abs(code - 3);
+            DrawBall(p, QPointF(x, y), 10.0, BallColour(code));
+        }
+        p.end();
+        return pm;
+    });
 }
 
 QImage IconImage(int size) {
@@ -224,11 +253,8 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int side = std::min(size.width(), size.height());
         if (side <= 0) return QPixmap();
-        const auto it = drawn_.constFind(side);
-        if (it != drawn_.constEnd()) return *it;
-        const QPixmap pm = QPixmap::fromImage(IconImage(side));
-        drawn_.insert(side, pm);
-        return pm;
+        return Cached(PictureKey(QStringLiteral("window-icon"), QSize(side, side), 1.0),
+                      [side] { return QPixmap::fromImage(IconImage(side)); });
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -252,9 +278,6 @@ public:
     }
 
     QString key() const override { return QStringLiteral("krb-window-icon"); }
-
-private:
-    QHash<int, QPixmap> drawn_;
 };
 
 }  // namespace

@@ -2,12 +2,14 @@
 // Every picture of the game, drawn by its own code: the five balls, the title
 // picture of the panel and the window icon. Each is drawn at the device pixel
 // ratio it is shown at, so it stays crisp on a high-DPI screen, and each is
-// drawn once per ratio and then shared by every cell or box that shows it.
+// kept in Qt's pixmap cache once drawn and shared by every cell or box that
+// shows it.
 
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include "look.h"  // the ground colour, which the balls, the cells and the windows share
@@ -33,6 +35,12 @@ QString BallName(int code);
 // it stays whole in a cell of the design size (30 x 31), which shows only the
 // picture's top left. A null pixmap for code 0 and for unknown codes.
 QPixmap BallPicture(int code, qreal devicePixelRatio);
+
+// What a cell of `size` logical pixels shows for a code: the ball's picture
+// on the ground, clipped, with a thin raised edge that marks out the grid.
+// The edge lies over the picture's clipped right and bottom, which are
+// ground there anyway. Painting a cell is a single copy of it.
+QPixmap CellPicture(int code, QSize size, qreal devicePixelRatio);
 
 // The title picture of the panel, 158 x 110 logical pixels.
 QPixmap TitlePicture(qreal devicePixelRatio);
