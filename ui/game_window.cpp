@@ -135,14 +135,15 @@ void GameWindow::buildControls(const Design& layout) {
     };
 
     // The hidden boxes: the template cell, the five template balls and the
-    // holder of the selected ball's picture.
+    // holder of the selected ball's picture. They keep the design's places;
+    // no one sees them, so no picture is drawn for them: the cells draw the
+    // balls they show.
     pole_[0] = new CellWidget(0, this);
     place(pole_[0], "Pole0");
     pole_[0]->hide();
-    for (const auto& [name, code] : {std::pair{"Red", 1}, {"Blue", 3}, {"Green", 2}, {"Ser", 5}, {"Brown", 4}}) {
+    for (const char* name : {"Red", "Blue", "Green", "Ser", "Brown"}) {
         auto* box = new QLabel(this);
         place(box, name);
-        box->setPixmap(BallPicture(code, devicePixelRatioF()));
         box->hide();
     }
     colorOfShar_ = new QLabel(this);

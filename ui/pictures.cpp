@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QRadialGradient>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -133,8 +134,10 @@ QPixmap CellPicture(int code, QSize size, qreal dpr) {
 
 namespace {
 
+constexpr int kLampSide = 16;  // logical pixels
+
 QPixmap Lamp(bool on, qreal dpr) {
-    constexpr int kSide = 16;
+    constexpr int kSide = kLampSide;
     QPixmap pm = Canvas(kSide, kSide, dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -165,14 +168,57 @@ QPixmap Lamp(bool on, qreal dpr) {
 
 }  // namespace
 
-QIcon ToggleIcon() {
-    QIcon icon;
-    for (const qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        icon.addPixmap(Lamp(true, dpr), QIcon::Normal, QIcon::On);
-        icon.addPixmap(Lamp(false, dpr), QIcon::Normal, QIcon::Off);
+namespace {
+
+// Draws the lamp only when the button asks for it, at the device pixels it
+// asks for, so a screen of any ratio gets a crisp lamp and the start draws
+// just the one the window shows. What it has drawn goes into a plain icon,
+// which picks among the sizes and makes the disabled look as any icon does.
+class LampIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new LampIconEngine(*this); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) return QPixmap();
+        const bool on = state == QIcon::On;
+        if (!drawn_.contains({on, side})) {
+            drawn_.insert({on, side});
+            QPixmap pm = Lamp(on, side / qreal(kLampSide));
+            pm.setDevicePixelRatio(1.0);
+            drawnIcon_.addPixmap(pm, QIcon::Normal, state);
+        }
+        return drawnIcon_.pixmap(QSize(side, side), mode, state);
     }
-    return icon;
-}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * dpr));
+        QPixmap pm = pixmap(QSize(side, side), mode, state);
+        pm.setDevicePixelRatio(dpr);
+        const QSizeF logical = pm.deviceIndependentSize();
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - logical.width()) / 2,
+                                    rect.y() + (rect.height() - logical.height()) / 2),
+                            pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
+
+    QString key() const override { return QStringLiteral("krb-lamp"); }
+
+private:
+    QSet<std::pair<bool, int>> drawn_;
+    QIcon drawnIcon_;
+};
+
+}  // namespace
+
+QIcon ToggleIcon() { return QIcon(new LampIconEngine); }
 
 QPixmap TitlePicture(qreal devicePixelRatio) {
     // Kept once drawn: the panel repaints it whenever it is uncovered.
