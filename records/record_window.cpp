@@ -8,7 +8,6 @@
 #include "game_dialog.h"
 #include "look.h"
 #include "twips.h"
-#include "window_geometry.h"
 
 namespace krb {
 
@@ -64,7 +63,7 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
         // A name is shown as typed, never as markup; a long one in a smaller
         // font, but whole.
         auto* l = new ui::FittingLabel(text, Frame1);
-        l->setFullFont(TableFont());
+        l->setFullFont(ui::TableFont());
         ui::Place(*l, layout, name, dpi);
         return l;
     };

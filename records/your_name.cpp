@@ -9,7 +9,6 @@
 #include "look.h"
 #include "name_rules.h"
 #include "twips.h"
-#include "window_geometry.h"
 
 namespace krb {
 
@@ -50,23 +49,23 @@ YourName::YourName(QWidget* gameWindow)
 
     Label1 = PlainLabel(Frame1, "Вы заработали:");
     Label1->setObjectName("Label1");
-    Label1->setFont(TableFont());
+    Label1->setFont(ui::TableFont());
     Label1->move(ui::PixelsOf(layout, "Label1", dpi).topLeft());
     Label1->adjustSize();
 
     YourScore = new ui::FittingLabel(QString(), Frame1);
-    YourScore->setFullFont(TableFont());
+    YourScore->setFullFont(ui::TableFont());
     place(YourScore, "YourScore");
 
     // The window's own font is a small one; the long request must fit its
     // place whole, whatever font stands in for it here.
     auto* Label2 = new ui::FittingLabel("Представьтесь, пожалуйста (имя небольше 20 знаков):", Frame1);
-    Label2->setFullFont(WindowFont());
+    Label2->setFullFont(ui::WindowFont());
     place(Label2, "Label2");
 
     Text1 = new QLineEdit(Frame1);
     place(Text1, "Text1");
-    Text1->setFont(TableFont());
+    Text1->setFont(ui::TableFont());
     Text1->setMaxLength(kNameLength);
     Text1->setValidator(new NameValidator(Text1));
     Text1->setAccessibleName(Label2->text());

@@ -177,8 +177,6 @@ void Files::setDrives(const QList<Drive>& drives) {
     drive1_->setCurrentIndex(chosen);
 }
 
-QString Files::directory() const { return dir1_->path(); }
-
 void Files::listFiles(const QString& dir) {
     file1_->clear();
     // Names are matched without regard to case. A game saved under a name

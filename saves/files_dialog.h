@@ -52,8 +52,6 @@ public:
     // directory is shown as chosen.
     void setDrives(const QList<Drive>& drives);
 
-    // The directory `Dir1` shows, which `File1` lists.
-    QString directory() const;
     // Whether OK or Cancel has closed the dialog.
     bool isUnloaded() const { return unloaded_; }
 

@@ -70,7 +70,6 @@ public:
 
     krb::Game& game() { return *game_; }
     bool scaled() const { return scaled_; }  // `Scaled`: fitted to the screen at start-up
-    BoardKeys& keys() const { return *keys_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -191,12 +191,10 @@ void CentreOnScreenByFrame(QWidget& window) {
     window.installEventFilter(centring);
 }
 
-void RefuseCloseFromOutside(QWidget& window) { window.installEventFilter(new CloseRefusal(&window)); }
-
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close) {
     dialog.setFixedSize(PixelsOf(design, dialog.objectName().toStdString(), dpi).size());
     MakeDialogOf(dialog, gameWindow);
-    if (close == OutsideClose::Refused) RefuseCloseFromOutside(dialog);
+    if (close == OutsideClose::Refused) dialog.installEventFilter(new CloseRefusal(&dialog));
     CentreOnScreenByFrame(dialog);
 }
 

@@ -35,17 +35,14 @@ QWidget* TopWindowOf(QWidget* gameWindow);
 // again as soon as its own frame is known.
 void CentreOnScreenByFrame(QWidget& window);
 
-// Refuses a close that comes from outside the program (the window manager's
-// close, Alt+F4): the window goes only through its own buttons.
-void RefuseCloseFromOutside(QWidget& window);
-
 // Whether a dialog may be closed from outside the program.
 enum class OutsideClose { Allowed, Refused };
 
 // Sets up a dialog of `gameWindow` from its design: fixed at the size of the
 // design's row named after the dialog, made a dialog of the main window
-// (MakeDialogOf), refusing a close from outside when `close` says so, and
-// centred on the screen by its frame.
+// (MakeDialogOf), refusing a close from outside the program (the window
+// manager's close, Alt+F4) when `close` says so, so that it goes only
+// through its own buttons, and centred on the screen by its frame.
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close);
 
 // The dialog's default button, placed by its row `name` of the design:

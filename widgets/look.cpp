@@ -22,6 +22,21 @@ QPalette GamePalette(const QPalette& base) {
 
 namespace {
 
+QFont SansFont(double points) {
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    return font;
+}
+
+}  // namespace
+
+QFont TableFont() { return SansFont(9.75); }
+
+QFont WindowFont() { return SansFont(8); }
+
+namespace {
+
 // Draws a dark dotted frame inside a button that has the keyboard, over the
 // style's own faint hint, so the focus is seen on every button of the game.
 class FocusFrameStyle : public QProxyStyle {

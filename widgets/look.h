@@ -25,6 +25,12 @@ QPalette GamePalette(const QPalette& base);
 // show clearly which one has the keyboard.
 void ApplyGameLook(QApplication& app);
 
+// The font of the score and the names: a plain sans font at 9.75 pt.
+QFont TableFont();
+
+// The windows' own smaller font, 8 pt of the same family.
+QFont WindowFont();
+
 // The largest font, no larger than `base` and no smaller than `smallest`
 // points, in which `text` on one line is no wider than `width` pixels.
 QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);

@@ -23,8 +23,6 @@ inline double LogicalDpi(const QWidget* widget = nullptr) {
     return dpi > 0 ? dpi : 96.0;
 }
 
-inline double TwipsPerPixel(double dpi) { return 1440.0 / dpi; }
-
 // A place or a length in twips as whole pixels, rounded to the nearest.
 inline int TwipsToPixels(double twips, double dpi) {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
