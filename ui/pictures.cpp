@@ -134,6 +134,28 @@ QPixmap CellPicture(int code, QSize size, qreal dpr) {
 
 namespace {
 
+// A square icon drawn at the device pixels it is painted at: `pixmap` draws
+// it at the side it is asked for, and painting asks for the side the
+// painter's device has, so the icon is crisp at any pixel ratio.
+class SquareIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * dpr));
+        QPixmap pm = pixmap(QSize(side, side), mode, state);
+        pm.setDevicePixelRatio(dpr);
+        const QSizeF logical = pm.deviceIndependentSize();
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - logical.width()) / 2,
+                                    rect.y() + (rect.height() - logical.height()) / 2),
+                            pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+};
+
 constexpr int kLampSide = 16;  // logical pixels
 
 QPixmap Lamp(bool on, qreal dpr) {
@@ -174,7 +196,7 @@ namespace {
 // asks for, so a screen of any ratio gets a crisp lamp and the start draws
 // just the one the window shows. What it has drawn goes into a plain icon,
 // which picks among the sizes and makes the disabled look as any icon does.
-class LampIconEngine : public QIconEngine {
+class LampIconEngine : public SquareIconEngine {
 public:
     QIconEngine* clone() const override { return new LampIconEngine(*this); }
 
@@ -189,22 +211,6 @@ public:
             drawnIcon_.addPixmap(pm, QIcon::Normal, state);
         }
         return drawnIcon_.pixmap(QSize(side, side), mode, state);
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * dpr));
-        QPixmap pm = pixmap(QSize(side, side), mode, state);
-        pm.setDevicePixelRatio(dpr);
-        const QSizeF logical = pm.deviceIndependentSize();
-        painter->drawPixmap(QPointF(rect.x() + (rect.width() - logical.width()) / 2,
-                                    rect.y() + (rect.height() - logical.height()) / 2),
-                            pm);
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int side = std::min(size.width(), size.height());
-        return QSize(side, side);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
@@ -291,7 +297,7 @@ namespace {
 // size, so that a large icon is as crisp as a small one. The window system
 // takes every size the icon lists when a window first shows; the list holds
 // only the small ones, which are quick to draw.
-class WindowIconEngine : public QIconEngine {
+class WindowIconEngine : public SquareIconEngine {
 public:
     QIconEngine* clone() const override { return new WindowIconEngine(*this); }
 
@@ -301,22 +307,6 @@ public:
         if (side <= 0) return QPixmap();
         return Cached(PictureKey(QStringLiteral("window-icon"), QSize(side, side), 1.0),
                       [side] { return QPixmap::fromImage(IconImage(side)); });
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        const qreal dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * dpr));
-        QPixmap pm = pixmap(QSize(side, side), mode, state);
-        pm.setDevicePixelRatio(dpr);
-        const QSizeF logical = pm.deviceIndependentSize();
-        painter->drawPixmap(QPointF(rect.x() + (rect.width() - logical.width()) / 2,
-                                    rect.y() + (rect.height() - logical.height()) / 2),
-                            pm);
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int side = std::min(size.width(), size.height());
-        return QSize(side, side);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
