@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include "game_dialog.h"
-
 namespace krb {
 
 SaveLoadCommands::SaveLoadCommands(Game& game, Prompts& prompts, QWidget* gameWindow, QString programDir)
@@ -27,10 +25,6 @@ Files* SaveLoadCommands::openDialog(FilesMode mode) {
         if (dialog_ == files) dialog_ = nullptr;
         files->deleteLater();
     });
-    // Kept above the main window and off the task bar, as its dialog, and
-    // centred by its frame once the window manager has framed it.
-    ui::MakeDialogOf(*files, gameWindow_);
-    ui::CentreOnScreenByFrame(*files);
     return files;
 }
 

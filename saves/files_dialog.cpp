@@ -17,6 +17,7 @@
 
 #include "dir_list.h"
 #include "design.h"
+#include "game_dialog.h"
 #include "game_file.h"
 
 namespace krb {
@@ -110,13 +111,15 @@ Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QW
 void Files::placeControls() {
     const ui::Design design = FilesDesign();
     const double dpi = ui::LogicalDpi(gameWindow_);
-    setFixedSize(ui::PixelsOf(design, "Files", dpi).size());
     ui::Place(*drive1_, design, "Drive1", dpi);
     ui::Place(*dir1_, design, "Dir1", dpi);
     ui::Place(*file1_, design, "File1", dpi);
     ui::Place(*command1_, design, "Command1", dpi);
     ui::Place(*command2_, design, "Command2", dpi);
-    centre();
+    // Kept above the main window and off the task bar, as its dialog, and
+    // centred by its frame once the window manager has framed it. A close
+    // from outside acts as Cancel (closeEvent).
+    ui::SetUpDialog(*this, design, dpi, gameWindow_, ui::OutsideClose::Allowed);
 }
 
 bool Files::eventFilter(QObject* watched, QEvent* event) {
