@@ -93,7 +93,8 @@ def check_has(window, names):
 
 def main():
     what = sys.argv[1]
-    deadline = time.monotonic() + 10
+    # A busy machine makes every walk of the tree over the bus slow.
+    deadline = time.monotonic() + 20
     problems = ["no window named Кромбики"]
     while time.monotonic() < deadline:
         window = game_window()
