@@ -42,6 +42,15 @@ namespace {
 class FocusFrameStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    using QProxyStyle::polish;
+
+    // The program's own palette is the style's, with the game's ground, so
+    // no palette is set on top of it: every widget then shares the one
+    // palette, and the buttons share the panels the style draws for them.
+    void polish(QPalette& palette) override {
+        QProxyStyle::polish(palette);
+        palette = GamePalette(palette);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
@@ -65,7 +74,6 @@ public:
 
 void ApplyGameLook(QApplication& app) {
     QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-    QApplication::setPalette(GamePalette(QApplication::style()->standardPalette()));
     (void)app;
 }
 
