@@ -5,13 +5,15 @@
 
 #include "first_frame.h"
 #include "game_window.h"
+#include "look.h"
 #include "pictures.h"
 #include "real_seams.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Кромбики"));
+    QApplication::setApplicationName(QStringLiteral("krombiki"));
+    krb::ui::ApplyGameLook(app);
     QApplication::setWindowIcon(krb::ui::WindowIcon());
     krb::ui::RealSeams real;
     const QString dir = QCoreApplication::applicationDirPath();
