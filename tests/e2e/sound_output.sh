@@ -54,7 +54,11 @@ server_fail() {
 }
 
 export LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false'
-start_sound_server "$work" || true
+# A sound that starts while the null output has mixed ahead is put in by
+# rewinding the output, and its monitor, already recorded, then lacks the
+# sound's first milliseconds: a tick would be heard short of its peak. A real
+# output plays it whole; without rewinds the null output plays it whole too.
+start_sound_server "$work" norewinds=1 || true
 server_pid=$SOUND_SERVER_PID
 kill -0 "$server_pid" 2>/dev/null || server_fail "the sound server did not start"
 pactl info >/dev/null 2>&1 || server_fail "the sound server does not answer"

@@ -1,7 +1,7 @@
 # Sourced by the sound test and the benchmarks: a PulseAudio server of their
 # own with a null output named "nul", found only through its own runtime
 # directory, so it never meets a desktop's server.
-#   start_sound_server WORKDIR
+#   start_sound_server WORKDIR [NULL-SINK ARGUMENTS]
 # sets HOME, XDG_RUNTIME_DIR and the Pulse client settings, starts the server
 # with its log in WORKDIR/pulse.log and sets SOUND_SERVER_PID. Returns
 # non-zero when the server did not come up within 10 s.
@@ -9,6 +9,7 @@
 
 start_sound_server() {
   local work=$1
+  shift
   mkdir -p "$work/home" "$work/run"
   chmod 700 "$work/run"
   export HOME=$work/home XDG_RUNTIME_DIR=$work/run
@@ -16,7 +17,7 @@ start_sound_server() {
   printf 'autospawn = no\n' >"$work/client.conf"
   export PULSE_CLIENTCONFIG=$work/client.conf
   pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-    --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" \
+    --load="module-null-sink sink_name=nul $*" --load="module-native-protocol-unix" \
     --log-target=stderr >"$work/pulse.log" 2>&1 &
   SOUND_SERVER_PID=$!
   for _ in $(seq 100); do
