@@ -32,11 +32,8 @@ mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-a11y.XXXXXX")
 game_pid="" bus_pid=""
 cleanup() {
-  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
   [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
-  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
-  rm -rf "$work"
+  end_x_test
 }
 trap cleanup EXIT
 fail() {

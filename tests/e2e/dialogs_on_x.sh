@@ -28,23 +28,15 @@ set -euo pipefail
 exe=$1
 reader=$2
 out=$3
-for tool in Xvfb openbox xdotool xwininfo xprop import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
+needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/dialog-*.png
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-dialogs.XXXXXX")
 game_pid=""
-cleanup() {
-  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
-  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_x_test EXIT
 fail() {
   echo "FAILED: $*"
   shot failed

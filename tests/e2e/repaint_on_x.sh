@@ -12,22 +12,15 @@ exe=$1
 reader=$2
 uncover=$3
 out=$4
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
+needs_tools Xvfb xdotool import
 
 mkdir -p "$out"
 rm -f "$out"/repaint-*.png
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-repaint.XXXXXX")
 game_pid=""
-cleanup() {
-  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_x_test EXIT
 
 fail() {
   echo "FAILED: $*"

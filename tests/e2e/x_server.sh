@@ -88,3 +88,21 @@ find_window() {  # pattern [seconds]
     sleep 0.1
   done
 }
+
+# Skips the test (exit status 77) when one of the tools it drives is missing.
+needs_tools() {  # tool...
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+}
+
+# The end of a test in a real X server, for its EXIT trap: the game
+# ($game_pid), the window manager and the X server it started go, and so
+# does its work folder ($work).
+end_x_test() {
+  [ -z "${game_pid:-}" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
+  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  [ -z "${work:-}" ] || rm -rf "$work"
+}

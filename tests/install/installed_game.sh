@@ -20,11 +20,9 @@ set -euo pipefail
 build=$1
 reader=$2
 out=$3
-for tool in cmake Xvfb xdotool import strace setpriv pulseaudio pactl dbus-daemon sha256sum; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/x_server.sh"
+needs_tools cmake Xvfb xdotool import strace setpriv pulseaudio pactl dbus-daemon sha256sum
 
 umask 022
 mkdir -p "$out"

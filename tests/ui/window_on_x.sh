@@ -13,11 +13,9 @@ set -euo pipefail
 exe=$1
 reader=$2
 out=$3
-for tool in Xvfb openbox xdotool xwininfo xprop import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
 here=$(cd "$(dirname "$0")/../e2e" && pwd)
 . "$here/x_server.sh"
+needs_tools Xvfb openbox xdotool xwininfo xprop import
 mkdir -p "$out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-window.XXXXXX")
