@@ -102,8 +102,8 @@ private:
         if (samples.empty()) return {};
         const std::string name = "krb_sound_bench." + std::to_string(pa_context_get_index(context_)) + "." +
                                  std::to_string(names_.size());
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
-        pa_stream* s = pa_stream_new(context_, name.c_str(), &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 1};
+        pa_stream* s = pa_stream_new(context_, name.c_str(), &format, nullptr);
         if (s == nullptr) return {};
         pa_stream_set_state_callback(
             s, [](pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },

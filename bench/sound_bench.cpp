@@ -95,8 +95,8 @@ public:
             else pa_threaded_mainloop_wait(loop_);
         }
         if (ok) {
-            const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-            stream_ = pa_stream_new(context_, "reference", &spec, nullptr);
+            const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
+            stream_ = pa_stream_new(context_, "reference", &format, nullptr);
             pa_stream_set_state_callback(stream_, [](pa_stream*, void* l) { Signal(nullptr, l); }, loop_);
             pa_stream_set_write_callback(stream_, [](pa_stream* s, size_t n, void* self) {
                 static_cast<Reference*>(self)->feed(s, n);
