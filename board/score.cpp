@@ -187,7 +187,9 @@ double ScoreValue(std::string_view text) {
     return error == std::errc() ? value : 0.0;
 }
 
-std::string AddPoints(const std::string& score, int points) {
+namespace {
+
+std::string SumText(const std::string& score, int points) {
     Decimal x = DecimalOf(Read(score));
     // A negative amount is the same sum with both signs turned.
     const bool down = points < 0;
@@ -196,6 +198,32 @@ std::string AddPoints(const std::string& score, int points) {
     Decimal sum = Plus(x, Trimmed(std::to_string(amount)));
     if (down) sum.negative = !sum.negative;
     return Text(sum);
+}
+
+}  // namespace
+
+std::string AddPoints(const std::string& score, int points) {
+    std::string sum = SumText(score, points);
+    return sum.size() <= kLongestScore ? sum : score;
+}
+
+int CompareScores(std::string_view a, std::string_view b) {
+    const Decimal x = DecimalOf(Read(a));
+    const Decimal y = DecimalOf(Read(b));
+    auto zero = [](const Decimal& d) { return d.whole.empty() && d.fraction.empty(); };
+    // The sign of each, 0 for any form of zero.
+    const int sx = zero(x) ? 0 : x.negative ? -1 : 1;
+    const int sy = zero(y) ? 0 : y.negative ? -1 : 1;
+    if (sx != sy) return sx < sy ? -1 : 1;
+    if (sx == 0) return 0;
+    // Same sign: compare the sizes, then negate for two numbers below zero.
+    int order = Compare(x.whole, y.whole);
+    if (order == 0) {
+        // Fractions without trailing zeros order as their digit strings.
+        const int c = x.fraction.compare(y.fraction);
+        order = c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    return sx > 0 ? order : -order;
 }
 
 }  // namespace krb

@@ -202,10 +202,67 @@ TEST(ScoreText, AddingPointsToAnyText) {
         EXPECT_NO_THROW(sum = AddPoints(k.text, 10)) << '"' << k.text << '"';
         EXPECT_EQ(sum, k.sum) << '"' << k.text << '"';
     }
-    // A text of thousands of digits grows by its carry and no more.
-    const std::string nines(5000, '9');
-    EXPECT_EQ(AddPoints(nines, 2), "1" + std::string(4999, '0') + "1");
-    EXPECT_EQ(AddPoints("1e4096", 2).size(), 4097u);
+    // A fraction below zero crosses zero digit by digit.
+    EXPECT_EQ(AddPoints("-0.25", 2), "1.75");
+    EXPECT_EQ(AddPoints("-1.005", 2), "0.995");
+    EXPECT_EQ(AddPoints("-.5", 2), "1.5");
+}
+
+// A score never grows longer than the game's files carry: a sum that would
+// not fit leaves the score as it was, and one that fits is taken whole.
+TEST(ScoreText, TheSumStaysWithinTheLongestScore) {
+    ASSERT_EQ(kLongestScore, 1023u);
+    const std::string nines1022(1022, '9');
+    const std::string nines1023(1023, '9');
+    struct Case { std::string text; int points; std::string sum; };
+    for (const Case& k : {Case{nines1022, 2, "1" + std::string(1021, '0') + "1"},  // 1,023 digits: fits
+                          Case{nines1023, 2, nines1023},                             // 1,024 would not
+                          Case{"1e1022", 10, "1" + std::string(1020, '0') + "10"},  // 1,023 digits
+                          Case{"1e1023", 10, "1e1023"},
+                          Case{"1e1100", 10, "1e1100"},
+                          Case{"1e4096", 2, "1e4096"},
+                          Case{"-" + std::string(1022, '9'), 2, "-" + std::string(1021, '9') + "7"},
+                          Case{"1e-1020", 10, "10." + std::string(1019, '0') + "1"},
+                          Case{"1e-1021", 10, "1e-1021"},
+                          // An exponent past the bound reads as 0, as everywhere.
+                          Case{"1e4097", 2, "2"}}) {
+        const std::string sum = AddPoints(k.text, k.points);
+        EXPECT_EQ(sum, k.sum) << '"' << k.text.substr(0, 20) << "...\" (" << k.text.size() << " bytes)";
+        EXPECT_LE(sum.size(), kLongestScore);
+    }
+    // What a turn adds to a score at the bound: the removal goes on, the
+    // score stands.
+    Rig rig;
+    rig.board({"55555"});
+    rig.game.setScore(nines1023);
+    rig.game.DelShar();
+    EXPECT_EQ(rig.game.score(), nines1023);
+    EXPECT_TRUE(rig.game.isEmpty(1));
+}
+
+// The order of scores in the records table: their exact numbers, by the
+// same reading as the score, however many digits they have.
+TEST(ScoreText, ScoresCompareExactly) {
+    const std::string long40(40, '7');
+    struct Case { std::string a; std::string b; int order; };
+    for (const Case& k : {Case{"12345678901234567889", "12345678901234567890", -1},
+                          Case{"12345678901234567890", "12345678901234567890", 0},
+                          Case{"10", "9", 1}, Case{"0", "-0", 0}, Case{"0.0", "", 0},
+                          Case{"abc", "0", 0}, Case{"-1", "0", -1}, Case{"-2", "-1", -1},
+                          Case{"-1.5", "-1.25", -1}, Case{"0.5", "0.25", 1}, Case{"0.50", ".5", 0},
+                          Case{"1e3", "1000", 0}, Case{"1 000", "1000", 0}, Case{"12abc", "12", 0},
+                          Case{long40, long40 + ".0000000000000000001", -1},
+                          Case{"1" + std::string(1000, '0') + "1", "1" + std::string(1000, '0'), 1},
+                          Case{"1e4096", "1e4095", 1}, Case{"1e4096", std::string(1023, '9'), 1},
+                          Case{"-1e4096", "-1e4095", -1},
+                          // One rule for exponents: past ±4096 the text is worth 0.
+                          Case{"1e4097", "0", 0}, Case{"1e4097", "1", -1}, Case{"1e-4097", "0", 0},
+                          Case{"1e-4096", "0", 1}}) {
+        EXPECT_EQ(CompareScores(k.a, k.b) < 0 ? -1 : CompareScores(k.a, k.b) > 0 ? 1 : 0, k.order)
+            << '"' << k.a.substr(0, 30) << "\" against \"" << k.b.substr(0, 30) << '"';
+        EXPECT_EQ(CompareScores(k.b, k.a) < 0 ? -1 : CompareScores(k.b, k.a) > 0 ? 1 : 0, -k.order)
+            << '"' << k.b.substr(0, 30) << "\" against \"" << k.a.substr(0, 30) << '"';
+    }
 }
 
 TEST(ScoreText, SweepScoresFromTextThatIsNotANumber) {
