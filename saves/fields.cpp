@@ -1,7 +1,17 @@
 #include "fields.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QBuffer>
 #include <QIODevice>
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -43,9 +53,15 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
         }
     };
 
+    auto tooLong = [&](Stop where) {
+        stop_ = where;
+        return Status::TooLong;
+    };
+    stop_ = Stop::None;
+
     int ch = peek();
     while (ch == ' ' || ch == '\t') {
-        if (take() == -2) return Status::TooLong;
+        if (take() == -2) return tooLong(Stop::Blanks);
         ch = peek();
     }
     if (ch < 0) return Status::End;
@@ -54,22 +70,56 @@ FieldReader::Status FieldReader::next(QByteArray& value) {
         take();
         while (true) {
             ch = take();
-            if (ch == -2) return Status::TooLong;
+            if (ch == -2) return tooLong(Stop::Quoted);
             if (ch < 0 || ch == '"') break;
             value.append(static_cast<char>(ch));
         }
         // An unclosed quote ends with the input. Its missing closing quote
         // counts against the bound as if it stood there, so that every value
         // read fits the bound again when the game writes it back in quotes.
-        if (ch < 0) return budget > 0 ? Status::Value : Status::TooLong;
+        if (ch < 0) return budget > 0 ? Status::Value : tooLong(Stop::Field);
         // Whatever stands between the closing quote and the end of the field
         // is not part of the value.
-        return toFieldEnd(nullptr) ? Status::Value : Status::TooLong;
+        return toFieldEnd(nullptr) ? Status::Value : tooLong(Stop::Field);
     }
 
-    if (!toFieldEnd(&value)) return Status::TooLong;
+    if (!toFieldEnd(&value)) return tooLong(Stop::Field);
     while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t')) value.chop(1);
     return Status::Value;
+}
+
+void FieldReader::skipRest() {
+    const Stop where = stop_;
+    stop_ = Stop::None;
+    if (where == Stop::None) return;
+    bool quoted = where == Stop::Quoted;
+    if (where == Stop::Blanks) {
+        while (peek() == ' ' || peek() == '\t') get();
+        if (peek() == '"') {
+            get();
+            quoted = true;
+        }
+    }
+    if (quoted) {
+        for (int c = get(); c >= 0 && c != '"'; c = get()) {
+        }
+    }
+    // The rest of the field, to a comma or the end of its line.
+    for (int c = get(); c >= 0 && c != ',' && c != '\n'; c = get()) {
+        if (c == '\r') {
+            if (peek() == '\n') get();
+            return;
+        }
+    }
+}
+
+bool FitsOneLine(const QByteArray& line) {
+    QByteArray copy = line;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    FieldReader reader(buffer);
+    QByteArray value;
+    return reader.next(value) == FieldReader::Status::Value && buffer.atEnd();
 }
 
 QByteArray TextLine(const QByteArray& value) { return value + "\r\n"; }
@@ -91,20 +141,121 @@ QByteArray NumberLine(long long number) {
     return (number < 0 ? digits : " " + digits) + " \r\n";
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // A folder that takes no new file (read-only for this user) cannot hold
-    // the copy beside the file; the file itself, when it may be written, is
-    // then truncated and written in place, as a plain write would.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so a short write (a full disk) shows in write()'s count: a
-    // buffered save file loses it in the final flush and still commits.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+namespace {
+
+// Writes `bytes` at `offset` of the open file, in as many pieces as the
+// system takes them.
+bool WriteAt(int fd, const char* bytes, qint64 size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, bytes, static_cast<std::size_t>(size), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// The new file beside the old one: a short name of its own, whatever the
+// length of the game's name, hidden and without the ".krb" of a saved game,
+// so that the load dialog never lists one left by a crash. -1 when the
+// folder takes no new file.
+int OpenBeside(const QByteArray& folder, QByteArray& name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray tail(8, '0');
+        for (char& ch : tail) ch = kLetters[QRandomGenerator::global()->bounded(36)];
+        name = folder + "/.krombiki-" + tail;
+        // 0666 less the player's umask, as any file the game makes.
+        const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The replace: the new bytes in a file of their own, on disk, then put in
+// the old one's place in one step. The old file's permissions go over to
+// the new one. False, with nothing left behind, when a step failed.
+enum class Beside { Replaced, Failed, NoNewFile };
+Beside ReplaceBeside(const QByteArray& target, const QByteArray& folder, const struct stat* old,
+                     const QByteArray& bytes) {
+    QByteArray temp;
+    const int fd = OpenBeside(folder, temp);
+    if (fd < 0) return Beside::NoNewFile;
+    bool done = WriteAt(fd, bytes.constData(), bytes.size(), 0) && fsync(fd) == 0;
+    if (done && old != nullptr) done = fchmod(fd, old->st_mode & 07777) == 0;
+    done = close(fd) == 0 && done;
+    if (done) done = rename(temp.constData(), target.constData()) == 0;
+    if (!done) unlink(temp.constData());
+    return done ? Beside::Replaced : Beside::Failed;
+}
+
+// The write in place, where no new file can stand beside the old one. The
+// space for the new bytes is made sure of before any old byte is touched:
+// on a full disk the file keeps its old content and the write fails.
+bool WriteInPlace(const QByteArray& target, const QByteArray& bytes) {
+    // Not blocking: a named pipe put under the name fails at once.
+    const int fd = open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         return false;
     }
-    return file.commit();
+    const off_t oldSize = st.st_size;
+    const off_t newSize = bytes.size();
+    auto fail = [&] {
+        // Whatever the reserving added goes again; the old bytes stay.
+        const int cut = ftruncate(fd, oldSize);
+        (void)cut;
+        close(fd);
+        return false;
+    };
+    if (newSize > 0) {
+        const int reserved = posix_fallocate(fd, 0, newSize);
+        if (reserved == EOPNOTSUPP || reserved == ENOSYS || reserved == EINVAL || reserved == EBADF) {
+            // A file system that cannot reserve: the part past the old end is
+            // written first, so the file has its new size before its old
+            // bytes are written over.
+            if (newSize > oldSize && !WriteAt(fd, bytes.constData() + oldSize, newSize - oldSize, oldSize))
+                return fail();
+        } else if (reserved != 0) {
+            return fail();
+        }
+    }
+    if (!WriteAt(fd, bytes.constData(), newSize, 0)) return fail();
+    bool done = (newSize >= oldSize || ftruncate(fd, newSize) == 0) && fsync(fd) == 0;
+    done = close(fd) == 0 && done;
+    return done;
+}
+
+}  // namespace
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes) {
+    if (!QDir::isAbsolutePath(path)) return false;
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat old {};
+    const bool there = stat(target.constData(), &old) == 0;
+    // A folder, a pipe or a device under that name is never replaced.
+    if (there && !S_ISREG(old.st_mode)) return false;
+    // Nor is a file the player may not write, though its folder would let a
+    // new one take its place.
+    if (there && access(target.constData(), W_OK) != 0) return false;
+    switch (ReplaceBeside(target, folder, there ? &old : nullptr, bytes)) {
+        case Beside::Replaced:
+            return true;
+        case Beside::Failed:
+            return false;
+        case Beside::NoNewFile:
+            break;
+    }
+    // A folder that takes no new file (read-only for this player, or a disk
+    // with no room for one more file): a file that is there and may be
+    // written is written in place.
+    return there && WriteInPlace(target, bytes);
 }
 
 QString FromCp1251(const QByteArray& bytes) {

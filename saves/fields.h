@@ -26,6 +26,9 @@ public:
         TooLong,  // the value ran past the bound; the rest of the input is not read
     };
 
+    // The bound of a value with its blanks, quotes and line end; the longest
+    // value a file may hold and still be read back is one byte shorter.
+
     static constexpr int kDefaultLimit = 1024;
 
     explicit FieldReader(QIODevice& in, int limit = kDefaultLimit);
@@ -33,13 +36,32 @@ public:
     // Reads the next value as raw bytes in the file's code page.
     Status next(QByteArray& value);
 
+    // After TooLong: passes over the rest of that value, to the end of its
+    // field as the rule reads it, without a bound, so that the next value can
+    // be read. Only for input that is bounded already (the records table
+    // reads its file into memory up to a reach of its own).
+    void skipRest();
+
 private:
+    // Where a value ran past the bound: in the blanks before it, inside its
+    // quotes, or in the rest of its field.
+    enum class Stop { None, Blanks, Quoted, Field };
+
     int get();   // next byte, or -1 at the end or on a read error
     int peek();
 
     QIODevice& in_;
     int limit_;
+    Stop stop_ = Stop::None;
 };
+
+// The longest value line (without its line end) the reader takes back whole.
+constexpr int kLongestValueLine = FieldReader::kDefaultLimit - 1;
+
+// True when a line as the writers make it (a value, quoted or not, and CR
+// LF) is read back by the field reader as one value, the whole line: what
+// would not be is never written.
+bool FitsOneLine(const QByteArray& line);
 
 // Writing: a text value as it stands, a number with a blank before and after,
 // every line ended by CR LF.
@@ -51,11 +73,14 @@ QByteArray TextLine(const QByteArray& value);
 QByteArray QuotedIfNeeded(const QByteArray& value);
 QByteArray NumberLine(long long number);
 
-// Puts `bytes` in the file at `path` in one piece: written beside it and put
-// in its place only when every byte is on disk. Where the folder takes no
-// new file but the file itself may be written, the file is truncated and
-// written in place instead (a crash then may leave it short). False when
-// neither worked; after a failed replace an older file is as it was.
+// Puts `bytes` in the file at `path` in one piece: written to a new file
+// beside it (a short name of its own, so that any name that can be saved can
+// be saved over) and put in its place only when every byte is on disk.
+// Where the folder takes no new file but the file itself may be written, the
+// file is written in place instead: the space for the new bytes is made
+// sure of first, so a full disk leaves the old content as it was (a crash
+// in the middle of the write may still leave it mixed). False when neither
+// worked, and for a path that is not absolute (no folder to write into).
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Windows-1251 through Qt's converters.

@@ -7,11 +7,19 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "as_nobody.h"
 #include "fields.h"
 #include "file_size_limit.h"
 
@@ -127,6 +135,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"a line of NULs", QByteArray(100, '\0')},
                       BoundCase{"just past the bound", QByteArray(16, 'x') + "\r\n"}),
     [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+// After a value too long, the reader can pass over the rest of its field
+// and go on with the next value, wherever the bound ran out.
+TEST(FieldBound, TheRestOfATooLongValueCanBePassedOver) {
+    constexpr int kLimit = 16;
+    struct Case {
+        const char* what;
+        QByteArray input;
+    };
+    const QByteArray x(40, 'x');
+    for (const Case& c : {Case{"a long value", x + "\r\nnext\r\n"},
+                          Case{"a long value ended by a comma", x + ",next\r\n"},
+                          Case{"a long value ended by LF", x + "\nnext\n"},
+                          Case{"a long value ended by CR", x + "\rnext\r"},
+                          Case{"long blanks before a value", QByteArray(40, ' ') + "3\r\nnext\r\n"},
+                          Case{"long blanks before a quoted value", QByteArray(40, ' ') + "\"a,\r\nb\"\r\nnext\r\n"},
+                          Case{"a long quoted value with a comma and a line break",
+                               "\"" + x + ",\r\n" + x + "\"\r\nnext\r\n"},
+                          Case{"a long tail after the quote", "\"a\"" + x + "\r\nnext\r\n"}}) {
+        QByteArray bytes = c.input;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FieldReader reader(buffer, kLimit);
+        QByteArray value;
+        ASSERT_EQ(reader.next(value), FieldReader::Status::TooLong) << c.what;
+        reader.skipRest();
+        EXPECT_EQ(reader.next(value), FieldReader::Status::Value) << c.what;
+        EXPECT_EQ(value, "next") << c.what;
+        EXPECT_EQ(reader.next(value), FieldReader::Status::End) << c.what;
+    }
+    // A long value at the end of the input leaves nothing to read.
+    QByteArray bytes = x;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FieldReader reader(buffer, kLimit);
+    QByteArray value;
+    ASSERT_EQ(reader.next(value), FieldReader::Status::TooLong);
+    reader.skipRest();
+    EXPECT_EQ(reader.next(value), FieldReader::Status::End);
+}
+
+// What the writers may put in a file: a line that reads back as one value.
+TEST(FieldBound, OnlyALineThatReadsBackAsOneValueFits) {
+    const QByteArray longest(krb::kLongestValueLine, '7');
+    EXPECT_TRUE(krb::FitsOneLine(longest + "\r\n"));
+    EXPECT_FALSE(krb::FitsOneLine(longest + "7\r\n"));
+    EXPECT_TRUE(krb::FitsOneLine(krb::TextLine(krb::QuotedIfNeeded(QByteArray(krb::kLongestValueLine - 2, ',')))));
+    EXPECT_FALSE(krb::FitsOneLine(krb::TextLine(krb::QuotedIfNeeded(QByteArray(krb::kLongestValueLine - 1, ',')))));
+    EXPECT_FALSE(krb::FitsOneLine("a,b\r\n"));
+    EXPECT_TRUE(krb::FitsOneLine("\r\n"));
+}
 
 // A quoted value at the bound, closed and left open: the missing closing
 // quote counts as if it stood there, so a value left open is taken exactly
@@ -256,6 +315,97 @@ TEST(ReplaceFile, FailsWhereNoFileCanBeMade) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
     EXPECT_FALSE(krb::ReplaceFile(dir.filePath("d"), "x"));
     EXPECT_TRUE(QFileInfo(dir.filePath("d")).isDir());
+}
+
+TEST(ReplaceFile, AnyNameThatSavesOnceCanBeSavedOver) {
+    // The longest name a folder takes: the copy beside it must not be longer.
+    QTemporaryDir dir;
+    for (const int length : {248, 251, 255}) {
+        const QString path = dir.filePath(QString(length - 4, 'a') + ".krb");
+        ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n")) << length;
+        EXPECT_TRUE(krb::ReplaceFile(path, "second\r\n")) << length;
+        EXPECT_EQ(Contents(path), "second\r\n") << length;
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(ReplaceFile, AReplacedFileKeepsItsPermissions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n"));
+    ASSERT_EQ(chmod(name.constData(), 0640), 0);
+    ASSERT_TRUE(krb::ReplaceFile(path, "second\r\n"));
+    struct stat st {};
+    ASSERT_EQ(stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReplaceFile, APathWithoutItsFolderIsNotWritten) {
+    // No data folder could be named: nothing lands in the current folder.
+    EXPECT_FALSE(krb::ReplaceFile("game.krb", "x"));
+    EXPECT_FALSE(krb::ReplaceFile("", "x"));
+    EXPECT_FALSE(QFileInfo::exists("game.krb"));
+}
+
+// Where the folder takes no new file, the file is written in place; the
+// space for the new bytes is had first, so a full disk keeps the old ones.
+TEST(ReplaceFile, InAReadOnlyFolderTheFileIsWrittenInPlaceOrKeptWhole) {
+    if (krb::test::RanAsNobody()) return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray old = "old game\r\n" + QByteArray(40, 'o');
+    ASSERT_TRUE(krb::ReplaceFile(path, old));
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    bool replaced = true;
+    {
+        krb::test::FileSizeLimit full(100);
+        replaced = krb::ReplaceFile(path, QByteArray(500, 'n'));
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(Contents(path), old) << "a full disk took the old bytes";
+    // With room, a longer and then a shorter file take the old one's place.
+    EXPECT_TRUE(krb::ReplaceFile(path, QByteArray(500, 'n')));
+    EXPECT_EQ(Contents(path), QByteArray(500, 'n'));
+    EXPECT_TRUE(krb::ReplaceFile(path, "short\r\n"));
+    EXPECT_EQ(Contents(path), "short\r\n");
+    chmod(folder.constData(), 0755);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+}
+
+// A real full disk: a small file system that has room for neither another
+// file nor more bytes. The copy beside the file cannot be made, and the
+// write in place finds no room before it touches the old bytes.
+TEST(ReplaceFile, OnAFullDiskTheOldFileStaysWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "a small file system can be mounted only by the superuser";
+    QTemporaryDir dir;
+    const QByteArray where = QFile::encodeName(dir.path());
+    // Three files' room: the folder itself, the game and what fills the disk.
+    if (mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,nr_inodes=3,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray where;
+        ~Unmount() { umount2(where.constData(), MNT_DETACH); }
+    } unmount{where};
+
+    const QString path = dir.filePath("game.krb");
+    const QByteArray old = "24\r\n" + QByteArray(600, 'o');
+    ASSERT_TRUE(krb::ReplaceFile(path, old));
+    {
+        QFile filler(dir.filePath("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    EXPECT_FALSE(krb::ReplaceFile(path, QByteArray(20000, 'n')));
+    EXPECT_EQ(Contents(path), old) << "the full disk took the old bytes";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "game.krb"}));
+    // What fits in the room the old bytes had is written in place.
+    EXPECT_TRUE(krb::ReplaceFile(path, "30\r\n"));
+    EXPECT_EQ(Contents(path), "30\r\n");
 }
 
 TEST(Cp1251, TheGamesNameBothWays) {
