@@ -1,5 +1,6 @@
 #include "game_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -8,12 +9,15 @@
 #include <string>
 
 #include "fields.h"
+#include "score.h"
 
 namespace krb {
 
 namespace {
 
 constexpr int kScoreAndCells = 1 + kCells;
+// Every score a turn can make is a value the reader takes back.
+static_assert(kLongestScore == static_cast<std::size_t>(kLongestValueLine));
 
 const char* const kReplaceQuestion = "Такой файл существует, заменить?";
 const char* const kSaveTitle = "Сохранение";
@@ -65,7 +69,9 @@ QByteArray SavedGameBytes(const Game& game) {
 void Save(Game& game, const QString& path, Prompts& prompts) {
     if (path.isEmpty()) return;
 
-    if (QFileInfo::exists(path)) {
+    // A path without its folder (no data folder could be named for the
+    // player) is never written: it would land wherever the game was started.
+    if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
         game.AllNull();
         game.stopBlink();
         if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
@@ -73,8 +79,10 @@ void Save(Game& game, const QString& path, Prompts& prompts) {
 
     // The new file takes the old one's place only when complete, so a failed
     // save never leaves half a game behind (a folder that takes no new file
-    // has the file written in place).
-    const bool written = ReplaceFile(path, SavedGameBytes(game));
+    // has the file written in place). A score the reader would not take back
+    // whole is never written: such a game would load as damaged.
+    const QByteArray bytes = SavedGameBytes(game);
+    const bool written = FitsOneLine(ScoreLine(game.score())) && ReplaceFile(path, bytes);
     if (written) {
         prompts.message(kSavedText, kSavedTitle, Icon::Information);
     } else {
@@ -89,10 +97,14 @@ void LoadS(Game& game, const QString& path, bool& loadRequest, Prompts& prompts)
     std::array<int, kCells + 1> codes{};
     game.loadPosition(score, codes);
 
-    if (!loadRequest || path.isEmpty() || !QFileInfo::exists(path)) return;
+    if (!loadRequest) return;
 
+    // From here the board is the file's. A game that went between the list
+    // and the OK leaves the board empty with no message, and the selection
+    // forgotten too: its ball is no longer on the board to travel.
     game.stopBlink();
     game.AllNull();
+    if (path.isEmpty() || !QFileInfo::exists(path)) return;
 
     // Only a plain file is opened: a directory cannot be read as a game, and
     // opening a named pipe would wait for a writer that never comes.

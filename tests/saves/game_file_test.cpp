@@ -16,6 +16,7 @@
 #include "file_size_limit.h"
 #include "fields.h"
 #include "game_file.h"
+#include "score.h"
 #include "scripted_prompts.h"
 
 namespace {
@@ -179,8 +180,60 @@ INSTANTIATE_TEST_SUITE_P(Scores, SaveAndLoad,
                                            RoundTripCase{"a leading blank", " 5"},
                                            RoundTripCase{"a trailing tab", "5\t"},
                                            RoundTripCase{"a quote inside", "7\"8"},
-                                           RoundTripCase{"a line break", "12\r\n34"}),
+                                           RoundTripCase{"a line break", "12\r\n34"},
+                                           RoundTripCase{"the longest score", std::string(krb::kLongestScore, '9')},
+                                           RoundTripCase{"the longest score in quotes",
+                                                         std::string(krb::kLongestScore - 4, '9') + ",5"},
+                                           RoundTripCase{"an exponent", "1e1100"}),
                          [](const auto& info) { return krb::test::CaseName(info.param.what); });
+
+// What the game writes it reads back: a score the reader would not take
+// whole is never saved as a success, and the points of a turn never make the
+// score that long.
+TEST_F(GameFileTest, AScoreTooLongToReadBackIsNotSavedAndATurnNeverMakesOne) {
+    for (const std::string& score : {std::string(krb::kLongestScore + 1, '9'),
+                                    std::string(krb::kLongestScore - 3, '9') + ",5"}) {
+        prompts.shown.clear();
+        game.setScore(score);
+        useFile("long.krb");
+        krb::Save(game, gameFile, prompts);
+        EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}))
+            << score.size() << " bytes";
+        EXPECT_TRUE(entries().isEmpty());
+    }
+
+    // A hand-made score of 1,101 digits, loaded, scored on and saved again.
+    writeFile("hand.krb", GameBytes("1e1100", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+    useFile("hand.krb");
+    loadRequest = true;
+    prompts.shown.clear();
+    krb::LoadS(game, gameFile, loadRequest, prompts);
+    game.DelShar();
+    EXPECT_TRUE(balls().empty()) << "the run went";
+    EXPECT_EQ(game.score(), "1e1100") << "the sum has more digits than a file carries";
+    useFile("again.krb");
+    krb::Save(game, gameFile, prompts);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
+    krb::test::Rig other;
+    krb::LoadS(other.game, gameFile, loadRequest, prompts);
+    EXPECT_EQ(other.game.score(), "1e1100");
+    EXPECT_TRUE(loadRequest) << "the saved game loads as damaged";
+}
+
+// No data folder could be named for the player: the save fails with its
+// message and writes nothing where the game was started.
+TEST_F(GameFileTest, APathWithoutAFolderIsNotSavedTo) {
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    writeFile("there.krb", "old");
+    krb::Save(game, "there.krb", prompts);
+    krb::Save(game, "new.krb", prompts);
+    QDir::setCurrent(here);
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical),
+                                          MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+    EXPECT_EQ(entries(), QStringList{"there.krb"});
+    EXPECT_EQ(readFile("there.krb"), "old");
+}
 
 TEST_F(GameFileTest, AScoreTheFieldRuleCannotCarryLosesItsQuotesNotTheBoard) {
     // A quote at the start opens a quoted value, and a quoted value cannot
@@ -408,7 +461,8 @@ TEST_F(GameFileTest, WithoutALoadRequestOnlyTheEmptyingHappens) {
 
 TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
     game.setScore("17");
-    place({{60, krb::kBlue}});
+    place({{60, krb::kBlue}, {70, krb::kGreen}});
+    select(60);
     useFile("gone.krb");
     loadRequest = true;
     krb::LoadS(game, gameFile, loadRequest, prompts);
@@ -416,6 +470,14 @@ TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(loadRequest);
+    // The selection went with the board: the next click on a free cell
+    // sends no ball from nowhere, and the blink is off.
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.ColorOfShar, 0);
+    EXPECT_FALSE(rig.rec.timerOn);
+    game.PoleClick(33);
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(game.score(), "17");
 }
 
 struct CodeCase {
