@@ -27,7 +27,7 @@ namespace {
 const char* const kNamePrompt = "Введите имя файла";
 const char* const kNameTitle = "Сохранение игры";
 const char* const kBadNameText =
-    "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
+    "Недопустимое имя файла! Все игры сохраняются в одну папку, поэтому имя не может "
     "содержать знак / и символ NUL.";
 const char* const kNoFileText = "Не указан файл!";
 const char* const kNoFileTitle = "Ошибка!";
@@ -197,7 +197,7 @@ void Files::loadStep() {
     const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
     const QString name = QString::fromStdString(answer);
     if (!answer.empty() && SaveNameAllowed(name)) {
-        Save(game_, QDir(programDir_).absoluteFilePath(name + ".krb"), prompts_);
+        Save(game_, QDir(programDir_).filePath(name + ".krb"), prompts_);
     } else {
         // Nothing saved: the selected ball, if any, blinks again.
         if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);

@@ -37,7 +37,7 @@ const std::string kNameTitle = "Сохранение игры";
 const std::string kSaved = "Игра удачно сохранена!";
 const std::string kSavedTitle = "Игра сохранена!";
 const std::string kBadName =
-    "Недопустимое имя файла! Игра сохраняется в папку программы, поэтому имя не может "
+    "Недопустимое имя файла! Все игры сохраняются в одну папку, поэтому имя не может "
     "содержать знак / и символ NUL.";
 
 // Counts every time a window named "Files" is put on the screen.
@@ -391,6 +391,27 @@ TEST_F(CommandsTest, OkLoadsTheChosenGameAndGivesTheMainWindowBack) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
+}
+
+// A game that goes between the list and OK: the board is emptied, nothing
+// is said, and the selected ball goes with the board, so the next click on
+// a free cell sends no ball from nowhere.
+TEST_F(CommandsTest, AGameGoneBeforeOkLeavesAnEmptyBoardAndNoSelection) {
+    writeFile(inProgram("a.krb"), "24\r\n" + QByteArray(" 1 \r\n").repeated(100));
+    game.setScore("17");
+    place({{7, krb::kGreen}, {8, krb::kRed}});
+    selectHidden(7);
+    commands->loadingClicked();
+    chooseFile("a.krb");
+    ASSERT_TRUE(QFile::remove(inProgram("a.krb")));
+    click("Command1");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_FALSE(rig.rec.timerOn);
+    game.PoleClick(55);
+    for (int k = 1; k <= krb::kCells; ++k) EXPECT_EQ(game.colourOf(k), krb::kEmpty) << "cell " << k;
 }
 
 // Enter or a double-click on a chosen game does what OK does; Enter in the
