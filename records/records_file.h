@@ -25,14 +25,16 @@ QString RecordsPath(const QString& programDir);
 
 // Reads the table; never fails. A missing or unreadable file gives the fresh
 // table. Values are taken one after another, name then score, row by row;
-// the reading ends at the end of the file or at a value too long for the
-// field reader, and every row from there on keeps its fresh texts (a row
-// whose name was read but not its score keeps the score "0").
+// the reading ends at the end of the file, and every row from there on keeps
+// its fresh texts (a row whose name was read but not its score keeps the
+// score "0"). A value too long for the field reader costs its own row, which
+// shows the fresh texts, and the rows after it are read on.
 RecordTable ReadRecords(const QString& path);
 
 // A reading of the file and what it was read from: the file's size (-1 for
-// no file) and its beginning, as far as the table can reach into it. Two
-// readings that agree in both saw the same file.
+// no file) and its bytes, as far as the table reaches into it (the whole of
+// any file a game writes). Two readings that agree in both saw the same
+// table; one of the same size with other bytes is another game's.
 struct RecordsRead {
     RecordTable table;
     qint64 size = -1;
@@ -62,13 +64,14 @@ QByteArray RecordsBytes(const RecordTable& table);
 
 // Replaces the file in one step: the old table stays on disk until the new
 // one is complete; where the folder takes no new file, a writable file is
-// written in place. False when the file could not be written.
+// written in place. False when the file could not be written, and for a
+// table with a value the reader would not take back whole (never written).
 bool WriteRecords(const QString& path, const RecordTable& table);
 
 // Enters a score at the end of a game: it takes the first row whose score is
 // not above it, the rows below move down one and the last row drops out.
-// Scores compare as numbers (`ScoreValue`), so the newest of equal scores
-// stands above the older ones. Returns the row taken, or -1 when the score is
+// Scores compare by their exact numbers (`CompareScores`, the reading of the
+// score itself), so the newest of equal scores stands above the older ones. Returns the row taken, or -1 when the score is
 // below the last row's and the table stays as it is.
 int EnterScore(RecordTable& table, const QString& score, const QString& name);
 

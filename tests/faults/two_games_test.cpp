@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <string>
@@ -141,6 +142,34 @@ TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
     EnterScore(expected, "55", "Анна");
     EXPECT_EQ(ReadRecords(records), expected);
     EXPECT_EQ(entries(), QStringList{"records"}) << "no lock is left behind";
+}
+
+// The other game's table is as long as the one this game read (its score
+// took the place of the last row, a name and a score as long): it is told
+// by its content, and its score stays above this one's.
+TEST_F(TwoGames, AnEqualSizeTableWrittenMeanwhileIsToldByItsContent) {
+    ASSERT_TRUE(WriteRecords(records, Tens()));
+    const qint64 size = QFileInfo(records).size();
+    Game first({where, "25", "L", "wait"});
+    ASSERT_EQ(first.line(), "started");
+    ASSERT_EQ(first.line(), "read");
+
+    Game second({where, "95", "K"});
+    EXPECT_EQ(second.line(), "started");
+    EXPECT_EQ(second.line(), "read");
+    EXPECT_EQ(second.line(), "written");
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_EQ(QFileInfo(records).size(), size) << "the other game's table is not of the same size";
+
+    first.goOn();
+    EXPECT_EQ(first.line(), "written");
+    EXPECT_EQ(first.exitCode(), 0);
+
+    RecordTable expected = Tens();
+    EnterScore(expected, "95", "K");
+    EnterScore(expected, "25", "L");
+    EXPECT_EQ(ReadRecords(records), expected);
+    EXPECT_EQ(ReadRecords(records)[1], (RecordRow{"K", "95"}));
 }
 
 TEST_F(TwoGames, BothScoresEnterWhenTheFileIsMadeMeanwhile) {

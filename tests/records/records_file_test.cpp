@@ -143,6 +143,15 @@ TEST_F(RecordsFile, DamagedFilesGiveTheRowsReadAndFreshOnes) {
     RecordTable firstTen;
     for (int i = 0; i < 10; ++i) firstTen[i] = RecordRow{"n" + QString::number(i), QString::number(i)};
     const QByteArray binary("\x00\x01\xff\xfe\r\n\x98\x1a\r\n", 10);
+    // An older game could write a score of more digits than the reader
+    // takes ("1e1100" scored on): the other nine rows still read.
+    const RecordTable tensButFirst = [] {
+        RecordTable t = test::Tens();
+        t[0] = RecordRow{};
+        return t;
+    }();
+    QByteArray longScoreFirst = RecordsBytes(test::Tens());
+    longScoreFirst.replace("100\r\n", "1" + QByteArray(1100, '0') + "10\r\n");
 
     const Case cases[] = {
         {"empty", "", RecordTable{}},
@@ -154,8 +163,16 @@ TEST_F(RecordsFile, DamagedFilesGiveTheRowsReadAndFreshOnes) {
         {"a comma splits a line", "a,b\r\n10\r\n", Table({{"a", "b"}, {"10", "0"}})},
         {"blanks around values", "  a b \t\r\n\t 10  \r\n", Table({{"a b", "10"}})},
         {"a quote left open", "\"abc\r\n10\r\n", Table({{"abc\r\n10\r\n", "0"}})},
-        {"a value past the bound", "a\r\n1\r\n" + QByteArray(5000, 'x') + "\r\n2\r\nc\r\n3\r\n",
-         Table({{"a", "1"}})},
+        // A value past the reader's bound costs its own row only.
+        {"a name past the bound", "a\r\n1\r\n" + QByteArray(5000, 'x') + "\r\n2\r\nc\r\n3\r\n",
+         Table({{"a", "1"}, {"", "0"}, {"c", "3"}})},
+        {"a score past the bound in the first row", longScoreFirst, tensButFirst},
+        {"a quoted score past the bound, with line breaks", "a\r\n\"" + QByteArray(3000, '7') + "\r\n" +
+             QByteArray(3000, '7') + "\"\r\nb\r\n5\r\n",
+         Table({{"", "0"}, {"b", "5"}})},
+        {"two rows past the bound", "a\r\n" + QByteArray(2000, '1') + "\r\n" + QByteArray(2000, 'b') +
+             "\r\n2\r\nc\r\n3\r\n",
+         Table({{"", "0"}, {"", "0"}, {"c", "3"}})},
         {"binary", binary,
          Table({{FromCp1251(QByteArray("\x00\x01\xff\xfe", 4)), FromCp1251(QByteArray("\x98\x1a", 2))}})},
     };
@@ -305,6 +322,68 @@ TEST_F(RecordsFile, TheEndOfAGameKeepsWhatAnotherGameWroteMeanwhile) {
     }
 }
 
+// What the game writes it reads back: a table whose value the reader would
+// not take whole is not written, and the old table stays.
+TEST_F(RecordsFile, ATableThatWouldNotReadBackIsNotWritten) {
+    ASSERT_TRUE(WriteRecords(path(), Tens()));
+    const QByteArray old = ReadAll(path());
+    RecordTable longest = Tens();
+    longest[3].score = QString(1023, '9');
+    longest[4].score = QString(1019, '9') + ",5";
+    ASSERT_TRUE(WriteRecords(path(), longest));
+    EXPECT_EQ(ReadRecords(path()), longest);
+    ASSERT_TRUE(WriteRecords(path(), Tens()));
+    for (const QString& score : {QString(1024, '9'), QString(1022, '9') + ",5"}) {
+        RecordTable table = Tens();
+        table[0].score = score;
+        EXPECT_FALSE(WriteRecords(path(), table)) << score.size();
+        EXPECT_EQ(ReadAll(path()), old);
+    }
+}
+
+// Another game's table of the very same size is told by its bytes: its
+// score is not lost at this game's write.
+TEST_F(RecordsFile, AnotherGamesTableOfTheSameSizeIsToldByItsBytes) {
+    ASSERT_TRUE(WriteRecords(path(), Tens()));
+    const RecordsRead before = ReadRecordsFile(path());
+    RecordTable shown = before.table;
+    EnterScore(shown, "25", "L");
+    RecordTable other = before.table;
+    EnterScore(other, "95", "K");  // J (10) drops out for K (95): the same size
+    ASSERT_TRUE(WriteRecords(path(), other));
+    ASSERT_EQ(QFileInfo(path()).size(), before.size);
+    EXPECT_FALSE(ReadRecordsFile(path()).sameFileAs(before));
+
+    RecordTable written;
+    EXPECT_TRUE(WriteAfterGame(path(), before, shown, "25", "L", &written));
+    RecordTable expected = other;
+    EnterScore(expected, "25", "L");
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written[1], (RecordRow{"K", "95"}));
+    EXPECT_EQ(ReadRecords(path()), expected);
+}
+
+// No data folder could be named for the player: no records are read from,
+// locked in or written to the folder the game was started in.
+TEST_F(RecordsFile, WithoutAFolderThereIsNoTableToReadOrWrite) {
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    WriteAll(path(), RecordsBytes(Tens()));
+    const QString nowhere = RecordsPath(QString());
+    EXPECT_EQ(ReadRecords(nowhere), RecordTable{});
+    bool held = true;
+    {
+        const RecordsLock lock(nowhere);
+        held = lock.held();
+    }
+    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P");
+    QDir::setCurrent(here);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadRecords(path()), Tens());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"});
+}
+
 // A file the same up to the table's reach but longer has changed as well.
 TEST_F(RecordsFile, AReadingKnowsTheFileItCameFrom) {
     WriteAll(path(), RecordsBytes(Tens()));
@@ -377,6 +456,16 @@ TEST(EnterScore, TakesTheFirstRowNotAboveIt) {
         {"a score that is no number", Table({{"A", "5"}}), "xyz", 1, Table({{"A", "5"}, {"P", "xyz"}})},
         {"fractions", Table({{"A", "2.5"}, {"B", "2"}}), "2.25", 1,
          Table({{"A", "2.5"}, {"P", "2.25"}, {"B", "2"}})},
+        // Exactly, however many digits: a double would take these two as equal.
+        {"twenty digits", Table({{"A", "12345678901234567890"}}), "12345678901234567889", 1,
+         Table({{"A", "12345678901234567890"}, {"P", "12345678901234567889"}})},
+        {"twenty digits, one more", Table({{"A", "12345678901234567889"}}), "12345678901234567890", 0,
+         Table({{"P", "12345678901234567890"}, {"A", "12345678901234567889"}})},
+        {"an exponent past the bound is worth 0", Table({{"A", "1e4096"}, {"B", "1"}}), "1e4097", 2,
+         Table({{"A", "1e4096"}, {"B", "1"}, {"P", "1e4097"}})},
+        {"the largest exponent is a number", Table({{"A", "1e4095"}}), "1e4096", 0,
+         Table({{"P", "1e4096"}, {"A", "1e4095"}})},
+        {"below zero, below every fresh row", Table({{"A", "-1"}}), "-2.25", -1, Table({{"A", "-1"}})},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
