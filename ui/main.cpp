@@ -1,8 +1,6 @@
 // Кромбики: the program opens its main window and runs until it is closed.
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "game_window.h"
 #include "look.h"
@@ -22,8 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
     krb::ui::ApplyGameLook(app);
     QApplication::setWindowIcon(krb::ui::WindowIcon());
-    const QString dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                .filePath(QStringLiteral(KRB_APP_ID));
+    const QString dataDir = krb::ui::PlayersDataDir(QStringLiteral(KRB_APP_ID));
     const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(QCoreApplication::applicationDirPath(), dataDir);
     krb::ui::RealSeams real;
     krb::ui::GameWindow game(dirs, real.seams());

@@ -19,10 +19,18 @@ struct ProgramDirs {
 // share/). Relative, so an installed tree still works after it is moved.
 QString InstalledShareFromBin();
 
+// The player's data folder of the game named `appId`: `appId` inside
+// $XDG_DATA_HOME, or inside $HOME/.local/share when XDG_DATA_HOME is unset,
+// empty or not an absolute path (a relative one is ignored, as the XDG base
+// directory rules say). Empty when HOME names no absolute folder either: the
+// game then still runs, and saving fails with its message.
+QString PlayersDataDir(const QString& appId);
+
 // The folders for a game whose executable lies in `exeDir`. The game counts
 // as installed when `exeDir`/InstalledShareFromBin() is a folder; its files
 // then go to `dataDir` (the player's data folder), which is made here when
-// it is missing. Otherwise both answers are `exeDir`.
+// it is missing (an empty `dataDir` is no folder, and nothing is made).
+// Otherwise both answers are `exeDir`.
 ProgramDirs ProgramDirsOf(const QString& exeDir, const QString& dataDir);
 
 }  // namespace krb::ui

@@ -588,6 +588,27 @@ TEST_F(CommandsTest, AnOpenDialogDoesNotKeepTheProgramAliveAfterTheMainWindow) {
     EXPECT_FALSE(stillRunning);
 }
 
+// An installed game for which no data folder could be named (no HOME): the
+// game goes on, a save fails with its message and nothing is written in the
+// folder the game was started in; the load dialog still opens.
+TEST_F(CommandsTest, WithoutAFolderASaveFailsWithItsMessage) {
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    krb::SaveLoadCommands nowhere(game, prompts, &gameWindow, QString());
+    prompts.inputs = {"abc"};
+    nowhere.savingClicked();
+    nowhere.loadingClicked();
+    const bool opened = dialog() != nullptr;
+    if (opened) click("Command2");
+    QDir::setCurrent(here);
+    EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
+                                          MessageBox("Не удалось записать файл игры!", "Игра не сохранена!",
+                                                     Icon::Critical)}));
+    EXPECT_EQ(rootEntries(), QStringList{"prog"});
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(gameWindow.isEnabled());
+}
+
 TEST_F(CommandsTest, OneCommandAtATime) {
     commands->loadingClicked();
     krb::Files* first = dialog();

@@ -120,5 +120,79 @@ TEST(ProgramDirs, AnUnmakeableDataFolderIsNeverReplacedByTheInstalledOne) {
     EXPECT_EQ(dirs.sounds, tree.path("usr/share/krombiki"));
 }
 
+// Sets or unsets an environment variable for as long as it lives.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+        if (value == nullptr) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    ~EnvGuard() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// The player's data folder by the XDG base directory rules: an absolute
+// XDG_DATA_HOME, otherwise ~/.local/share; a relative or empty one is
+// ignored, and without a HOME there is none.
+TEST(ProgramDirs, ThePlayersDataFolderFollowsTheXdgRules) {
+    struct Case {
+        const char* what;
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME unset", nullptr, "/home/p", "/home/p/.local/share/ru.krombiki.krombiki"},
+        {"an absolute XDG_DATA_HOME", "/data/p", "/home/p", "/data/p/ru.krombiki.krombiki"},
+        {"an absolute XDG_DATA_HOME ending in a slash", "/data/p/", "/home/p", "/data/p/ru.krombiki.krombiki"},
+        {"an empty XDG_DATA_HOME", "", "/home/p", "/home/p/.local/share/ru.krombiki.krombiki"},
+        {"a relative XDG_DATA_HOME", "share", "/home/p", "/home/p/.local/share/ru.krombiki.krombiki"},
+        {"a relative XDG_DATA_HOME with a dot", "./prefix/share", "/home/p",
+         "/home/p/.local/share/ru.krombiki.krombiki"},
+        {"no HOME, an absolute XDG_DATA_HOME", "/data/p", nullptr, "/data/p/ru.krombiki.krombiki"},
+        {"no HOME", nullptr, nullptr, ""},
+        {"an empty HOME", nullptr, "", ""},
+        {"a relative HOME", "", "home/p", ""},
+    };
+    for (const Case& c : cases) {
+        const EnvGuard xdg("XDG_DATA_HOME", c.xdg);
+        const EnvGuard home("HOME", c.home);
+        EXPECT_EQ(PlayersDataDir("ru.krombiki.krombiki"), QString(c.folder)) << c.what;
+    }
+}
+
+// An installed game with no data folder to name still starts, and makes
+// nothing anywhere: its files folder is empty, which no save or records
+// write takes.
+TEST(ProgramDirs, WithoutADataFolderAnInstalledGameMakesNothing) {
+    Tree tree{"usr/bin/krombiki", "usr/share/krombiki/s1.wav"};
+    const EnvGuard xdg("XDG_DATA_HOME", nullptr);
+    const EnvGuard home("HOME", nullptr);
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tree.path("usr/bin")));
+    const ProgramDirs dirs = ProgramDirsOf(tree.path("usr/bin"), PlayersDataDir("ru.krombiki.krombiki"));
+    QDir::setCurrent(here);
+    EXPECT_TRUE(dirs.files.isEmpty());
+    EXPECT_EQ(dirs.sounds, tree.path("usr/share/krombiki"));
+    EXPECT_EQ(QDir(tree.path("usr/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"krombiki"});
+}
+
 }  // namespace
 }  // namespace krb::ui
