@@ -89,22 +89,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // number: a minus sign only before a number other than 0, whole digits
     // without leading zeros, a fraction without trailing zeros, and never an
     // exponent; exact, so the sum reads back as the score's value plus them.
+    // A sum too long for the game's files is not taken, and the score
+    // stays; every sum taken fits them.
     const std::string sum = krb::AddPoints(loaded.score, 10);
+    const bool taken = sum != loaded.score;
+    if (taken) KRB_FUZZ_CHECK(sum.size() <= krb::kLongestScore);
     std::size_t at = sum.size() > 0 && sum[0] == '-' ? 1 : 0;
     const std::size_t whole = at;
     while (at < sum.size() && sum[at] >= '0' && sum[at] <= '9') ++at;
-    KRB_FUZZ_CHECK(at > whole);
-    KRB_FUZZ_CHECK(sum[whole] != '0' || at == whole + 1);
-    if (at < sum.size()) {
-        KRB_FUZZ_CHECK(sum[at] == '.');
-        const std::size_t fraction = ++at;
-        while (at < sum.size() && sum[at] >= '0' && sum[at] <= '9') ++at;
-        KRB_FUZZ_CHECK(at == sum.size() && at > fraction && sum.back() != '0');
+    if (taken) {
+        KRB_FUZZ_CHECK(at > whole);
+        KRB_FUZZ_CHECK(sum[whole] != '0' || at == whole + 1);
+        if (at < sum.size()) {
+            KRB_FUZZ_CHECK(sum[at] == '.');
+            const std::size_t fraction = ++at;
+            while (at < sum.size() && sum[at] >= '0' && sum[at] <= '9') ++at;
+            KRB_FUZZ_CHECK(at == sum.size() && at > fraction && sum.back() != '0');
+        }
+        KRB_FUZZ_CHECK(sum != "-0");
+        KRB_FUZZ_CHECK(krb::CompareScores(sum, loaded.score) > 0);
+        const double before = krb::ScoreValue(loaded.score);
+        if (std::fabs(before) < 1e12) KRB_FUZZ_CHECK(std::fabs(krb::ScoreValue(sum) - (before + 10)) < 1e-3);
     }
-    KRB_FUZZ_CHECK(sum != "-0");
-    KRB_FUZZ_CHECK(sum.size() <= loaded.score.size() + 4096 + 4);
-    const double before = krb::ScoreValue(loaded.score);
-    if (std::fabs(before) < 1e12) KRB_FUZZ_CHECK(std::fabs(krb::ScoreValue(sum) - (before + 10)) < 1e-3);
 
     // Save what the load left, then load it into a fresh game.
     YesPrompts savePrompts;
@@ -117,5 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KRB_FUZZ_CHECK(Load(fresh, again, loadPrompts));
     KRB_FUZZ_CHECK(loadPrompts.messages.empty());
     KRB_FUZZ_CHECK(PositionOf(fresh.game) == loaded);
+
+    // The game played on from there, its points added: saved, it still
+    // loads back as it was.
+    rig.game.setScore(sum);
+    YesPrompts onPrompts;
+    krb::Save(rig.game, again, onPrompts);
+    KRB_FUZZ_CHECK(!onPrompts.messages.empty() && onPrompts.messages.back().text == kSaved);
+    QuietGame later;
+    YesPrompts laterPrompts;
+    KRB_FUZZ_CHECK(Load(later, again, laterPrompts));
+    KRB_FUZZ_CHECK(later.game.score() == sum);
     return 0;
 }

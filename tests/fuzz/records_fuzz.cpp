@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const krb::RecordsRead read = krb::ReadRecordsFile(input);
     KRB_FUZZ_CHECK(read.table == table);
     KRB_FUZZ_CHECK(read.size == static_cast<qint64>(size));
-    KRB_FUZZ_CHECK(read.bytes.size() <= 20 * (krb::FieldReader::kDefaultLimit + 2));
+    KRB_FUZZ_CHECK(read.bytes.size() <= (qint64{1} << 20));
     KRB_FUZZ_CHECK(read.sameFileAs(krb::ReadRecordsFile(input)));
     bool namesTaken = true;
     for (const krb::RecordRow& row : table) {
@@ -44,11 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (size == 0) KRB_FUZZ_CHECK(table == krb::RecordTable{});
 
-    // Any table is written whole; only a table the game could have made must
-    // also read back as it was.
+    // Any table read is written whole (every value read fits a line the
+    // reader takes back); only a table the game could have made must also
+    // read back as it was.
     KRB_FUZZ_CHECK(krb::WriteRecords(again, table));
     KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::RecordsBytes(table));
     const krb::RecordTable reread = krb::ReadRecords(again);
     if (namesTaken) KRB_FUZZ_CHECK(reread == table);
+
+    // A row the reader cannot take costs that row only: the table with an
+    // overlong score in place of its first row's reads back as before in
+    // the other nine.
+    if (namesTaken) {
+        krb::RecordTable others = table;
+        others[0] = krb::RecordRow{};
+        QByteArray bytes = krb::RecordsBytes(others);
+        KRB_FUZZ_CHECK(bytes.startsWith("\r\n0\r\n"));
+        bytes.replace(0, 5, "\r\n" + QByteArray(2 * krb::FieldReader::kDefaultLimit, '9') + "\r\n");
+        krb::fuzz::WriteBytes(again, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        KRB_FUZZ_CHECK(krb::ReadRecords(again) == others);
+    }
     return 0;
 }
