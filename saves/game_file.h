@@ -20,11 +20,13 @@ QByteArray SavedGameBytes(const Game& game);
 
 // Writes the position to the game file at `path`; nothing happens when the
 // path is empty. Asks before replacing a file. The success message comes
-// only once the whole file is on disk; a failed save says so.
+// only once the whole file is on disk and would load back as it was; a
+// failed save says so, as does a path without its folder.
 void Save(Game& game, const QString& path, Prompts& prompts);
 
-// Empties the board, then (with `loadRequest` set and the file at `path`
-// there) reads the score and the cells from it. No sweep follows. A file
+// Empties the board, then (with `loadRequest` set) forgets the selection,
+// stops the blink and, with the file at `path` there, reads the score and
+// the cells from it. No sweep follows. A file
 // that ends early or cannot be read clears `loadRequest`; a good load leaves
 // it set.
 void LoadS(Game& game, const QString& path, bool& loadRequest, Prompts& prompts);
