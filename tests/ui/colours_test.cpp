@@ -187,7 +187,8 @@ TEST(ColourDifference, CielabAndTheSimulatedSights) {
 // picture whose centres lie at least 1.5 pixels (at scale 1) inside the
 // ball's edge: clear of the antialiased rim, the outline and the shadow. The
 // highlight and the mark are small beside the body, so the median is the
-// colour of the body's own shading, with neither of them in it.
+// colour of the body's own shading and hardly moves with them (a mark moves
+// it by less than 2, as the marks' test checks).
 Lab BodyColour(const QImage& picture, Vision v) {
     const double dpr = picture.devicePixelRatio();
     std::array<std::vector<double>, 3> channels;
