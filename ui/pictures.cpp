@@ -15,9 +15,65 @@ namespace krb::ui {
 
 namespace {
 
+// The mark each colour carries in its ball, so that the five differ by shape
+// too: to a player who tells some of the colours apart poorly, and in grey.
+enum class Mark { None, Dot, Ring, Bar, Cross, Triangle };
+
+// A rectangle moved to the nearest whole device pixels of `p`, so that the
+// straight marks stay crisp at a pixel ratio of 1.5 as at 1 and 2.
+QRectF Snapped(const QPainter& p, const QRectF& r) {
+    const QTransform toDevice = p.deviceTransform();
+    const QRectF d = toDevice.mapRect(r);
+    const QRectF whole(QPointF(std::round(d.left()), std::round(d.top())),
+                       QPointF(std::round(d.right()), std::round(d.bottom())));
+    return toDevice.inverted().mapRect(whole);
+}
+
+// A ball's mark, drawn into its body below right of the centre: a small
+// shape a shade darker or lighter than the shading under it, which it lets
+// show through. It is left out of a ball too small to carry it clearly (a
+// radius under 9 device pixels, as in the small window icons).
+void DrawMark(QPainter& p, QPointF centre, qreal radius, Mark mark, bool lighten) {
+    const qreal unit = radius / kBallRadius;  // one logical pixel of a ball on the board
+    if (mark == Mark::None || radius * p.deviceTransform().m11() < 9.0) return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(lighten ? QColor(255, 255, 255, 76) : QColor(0, 0, 0, 62));
+    const QPointF m = centre + QPointF(1.0, 1.5) * unit;
+    switch (mark) {
+        case Mark::None: break;
+        case Mark::Dot: p.drawEllipse(m, 2.6 * unit, 2.6 * unit); break;
+        case Mark::Ring: {
+            QPainterPath ring;
+            ring.addEllipse(m, 4.2 * unit, 4.2 * unit);
+            ring.addEllipse(m, 2.6 * unit, 2.6 * unit);  // the odd-even fill leaves the hole
+            p.drawPath(ring);
+            break;
+        }
+        case Mark::Bar: p.drawRect(Snapped(p, QRectF(m - QPointF(6.0, 1.0) * unit, QSizeF(12, 2) * unit))); break;
+        case Mark::Cross: {
+            // One path, so the crossing is not darkened twice.
+            QPainterPath cross;
+            cross.addRect(Snapped(p, QRectF(m - QPointF(5.0, 1.0) * unit, QSizeF(10, 2) * unit)));
+            cross.addRect(Snapped(p, QRectF(m - QPointF(1.0, 5.0) * unit, QSizeF(2, 10) * unit)));
+            cross.setFillRule(Qt::WindingFill);
+            p.drawPath(cross.simplified());
+            break;
+        }
+        case Mark::Triangle: {
+            const QPointF corners[] = {m + QPointF(0, -4.8) * unit, m + QPointF(5.2, 4.0) * unit,
+                                       m + QPointF(-5.2, 4.0) * unit};
+            p.drawPolygon(corners, 3);
+            break;
+        }
+    }
+    p.restore();
+}
+
 // One shaded ball: a soft shadow to the lower right, a body lit from the
-// upper left, and a small highlight.
-void DrawBall(QPainter& p, QPointF centre, qreal radius, const QColor& base) {
+// upper left, a small highlight, and the colour's mark.
+void DrawBall(QPainter& p, QPointF centre, qreal radius, const QColor& base, Mark mark = Mark::None,
+              bool lightMark = false) {
     p.save();
     p.setPen(Qt::NoPen);
 
@@ -36,6 +92,8 @@ void DrawBall(QPainter& p, QPointF centre, qreal radius, const QColor& base) {
     body.setColorAt(1.00, base.darker(190));
     p.setBrush(body);
     p.drawEllipse(centre, radius, radius);
+
+    DrawMark(p, centre, radius, mark, lightMark);
 
     const QPointF spot = centre + QPointF(-radius * 0.36, -radius * 0.40);
     QRadialGradient highlight(spot, radius * 0.36);
@@ -79,18 +137,31 @@ QPixmap Canvas(int width, int height, qreal dpr) {
 
 namespace {
 
-// The five balls: their colours and the words a screen reader says for them.
+// The five balls: their colours, their marks and the words a screen reader
+// says for them. The colours keep every two balls far apart for every eye:
+// the bodies differ by at least 20 in CIEDE2000 for normal vision and for
+// each of the three kinds of dichromacy (the colours test measures them).
+// Red, green and brown, which a red-green deficiency moves close together,
+// are told apart by their lightness; so are blue and lilac.
 struct Ball {
     QColor colour;
+    Mark mark;
+    bool lightMark;  // the mark lighter than its ball, on the two dark ones
     const char* name;
 };
 const Ball kBalls[5] = {
-    {QColor(214, 34, 34), "красный"},
-    {QColor(38, 164, 52), "зелёный"},
-    {QColor(36, 78, 214), "синий"},
-    {QColor(128, 74, 32), "коричневый"},
-    {QColor(172, 104, 214), "сиреневый"},
+    {QColor(231, 68, 32), Mark::Dot, false, "красный"},
+    {QColor(134, 241, 156), Mark::Ring, false, "зелёный"},
+    {QColor(24, 64, 200), Mark::Bar, true, "синий"},
+    {QColor(75, 40, 20), Mark::Cross, true, "коричневый"},
+    {QColor(196, 136, 232), Mark::Triangle, false, "сиреневый"},
 };
+
+// A ball of code 1..5 with its mark, at `centre` with `radius`.
+void DrawBallOfCode(QPainter& p, QPointF centre, qreal radius, int code, bool marked = true) {
+    const Ball& ball = kBalls[code - 1];
+    DrawBall(p, centre, radius, ball.colour, marked ? ball.mark : Mark::None, ball.lightMark);
+}
 
 }  // namespace
 
@@ -100,18 +171,25 @@ QString BallName(int code) {
     return code >= 1 && code <= 5 ? QString::fromUtf8(kBalls[code - 1].name) : QString();
 }
 
+QImage BallImage(int code, qreal devicePixelRatio, bool marked) {
+    if (code < 1 || code > 5) return QImage();
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    QImage image(static_cast<int>(std::ceil(kBallWidth * devicePixelRatio)),
+                 static_cast<int>(std::ceil(kBallHeight * devicePixelRatio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(GroundColour());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawBallOfCode(p, QPointF(kBallCentreX, kBallCentreY), kBallRadius, code, marked);
+    p.end();
+    return image;
+}
+
 QPixmap BallPicture(int code, qreal devicePixelRatio) {
     if (code < 1 || code > 5) return QPixmap();
     const QSize size(kBallWidth, kBallHeight);
-    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio), [&] {
-        QPixmap pm = Canvas(size.width(), size.height(), devicePixelRatio);
-        pm.fill(GroundColour());
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        DrawBall(p, QPointF(15.0, 15.5), 12.8, BallColour(code));
-        p.end();
-        return pm;
-    });
+    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio),
+                  [&] { return QPixmap::fromImage(BallImage(code, devicePixelRatio)); });
 }
 
 QPixmap CellPicture(int code, QSize size, qreal dpr) {
@@ -267,7 +345,7 @@ QPixmap TitlePicture(qreal devicePixelRatio) {
         for (int code = 1; code <= 5; ++code) {
             const qreal x = 17 + (code - 1) * 24;
             const qreal y = 68 - 3.0 * std::abs(code - 3);
-            DrawBall(p, QPointF(x, y), 10.0, BallColour(code));
+            DrawBallOfCode(p, QPointF(x, y), 10.0, code);
         }
         p.end();
         return pm;
@@ -281,11 +359,11 @@ QImage IconImage(int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
     if (size < 24) {
-        DrawBall(p, QPointF(s * 0.48, s * 0.48), s * 0.42, BallColour(1));
+        DrawBallOfCode(p, QPointF(s * 0.48, s * 0.48), s * 0.42, 1);
     } else {
-        DrawBall(p, QPointF(s * 0.27, s * 0.70), s * 0.24, BallColour(2));
-        DrawBall(p, QPointF(s * 0.71, s * 0.70), s * 0.24, BallColour(3));
-        DrawBall(p, QPointF(s * 0.49, s * 0.30), s * 0.25, BallColour(1));
+        DrawBallOfCode(p, QPointF(s * 0.27, s * 0.70), s * 0.24, 2);
+        DrawBallOfCode(p, QPointF(s * 0.71, s * 0.70), s * 0.24, 3);
+        DrawBallOfCode(p, QPointF(s * 0.49, s * 0.30), s * 0.25, 1);
     }
     p.end();
     return image;

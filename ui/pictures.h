@@ -18,6 +18,10 @@ namespace krb::ui {
 
 constexpr int kBallWidth = 34;    // logical pixels
 constexpr int kBallHeight = 35;
+// Where the ball lies in its picture: the centre and the radius of its body.
+constexpr double kBallCentreX = 15.0;
+constexpr double kBallCentreY = 15.5;
+constexpr double kBallRadius = 12.8;
 constexpr int kTitleWidth = 158;
 constexpr int kTitleHeight = 110;
 
@@ -31,10 +35,17 @@ QColor BallColour(int code);
 QString BallName(int code);
 
 // The picture of a ball of colour code 1..5: 34 x 35 logical pixels, a shaded
-// ball on the light grey ground. The ball sits towards the top left so that
-// it stays whole in a cell of the design size (30 x 31), which shows only the
+// ball on the light grey ground with its colour's mark in its body (red a
+// dot, green a ring, blue a bar, brown a cross, lilac a triangle), so that
+// the five differ by shape as well as by colour. The ball sits towards the top left so that it stays
+// whole in a cell of the design size (30 x 31), which shows only the
 // picture's top left. A null pixmap for code 0 and for unknown codes.
 QPixmap BallPicture(int code, qreal devicePixelRatio);
+
+// The same picture drawn afresh, not kept, and with `marked` false the ball
+// without its mark, to show what the mark changes. A null image for code 0
+// and for unknown codes.
+QImage BallImage(int code, qreal devicePixelRatio, bool marked = true);
 
 // What a cell of `size` logical pixels shows for a code: the ball's picture
 // on the ground, clipped, with a thin raised edge that marks out the grid.

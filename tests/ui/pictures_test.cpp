@@ -64,6 +64,8 @@ TEST(BallPicture, ShadedBallOnLightGreyAtEveryPixelRatio) {
             // The whole ball lies within the 30 x 31 a design-size cell shows.
             EXPECT_EQ(Pixel(pm, 30, 15), GroundColour()) << code;
             EXPECT_EQ(Pixel(pm, 15, 31), GroundColour()) << code;
+            // The picture the cells share is the ball drawn afresh, mark and all.
+            EXPECT_EQ(pm.toImage().convertToFormat(QImage::Format_RGB32), BallImage(code, dpr)) << code;
         }
     }
     EXPECT_TRUE(BallPicture(0, 1.0).isNull());
