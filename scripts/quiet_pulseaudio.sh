@@ -4,27 +4,25 @@
 # package also enables its per-user socket and service for every user
 # (/etc/systemd/user/*.wants/pulseaudio.*). On a desktop whose sound server is
 # PipeWire's PulseAudio service, both then want the same socket at the next
-# login, and the two race for the sound. So this takes back that enabling,
-# and nothing else:
-#   - where PipeWire's PulseAudio service is installed (and not masked);
-#   - or where setup.sh has just installed pulseaudio itself
-#     (--installed-now): the machine had no pulseaudio for its users before.
-# A machine whose users do run pulseaudio, with no PipeWire service, is left
-# as it is. Each user may still start pulseaudio by hand, as the tests do.
-#   quiet_pulseaudio.sh [--installed-now] [--root DIR]
+# login, and the two race for the sound. So where PipeWire's PulseAudio
+# service is installed (and not masked), this takes back that enabling, and
+# nothing else. A machine with no PipeWire service is left as it is: there
+# pulseaudio is the only server, the one the game's sounds go to (Debian's
+# libcanberra-pulse brings it in where neither is installed). Each user may
+# still start pulseaudio by hand, as the tests do, or enable it for
+# themselves.
+#   quiet_pulseaudio.sh [--root DIR]
 set -euo pipefail
 
 root=/
-installed_now=0
 while [ $# -gt 0 ]; do
   case $1 in
-    --installed-now) installed_now=1 ;;
     --root)
       root=$2
       shift
       ;;
     *)
-      echo "usage: $0 [--installed-now] [--root DIR]" >&2
+      echo "usage: $0 [--root DIR]" >&2
       exit 2
       ;;
   esac
@@ -57,15 +55,11 @@ enabling_links() {
 
 links=$(enabling_links)
 [ -n "$links" ] || exit 0
-if [ $installed_now = 0 ] && ! pipewire_pulse; then
-  exit 0
-fi
+pipewire_pulse || exit 0
 
 if [ ! -w "$user_units" ]; then
   if command -v sudo >/dev/null 2>&1; then
-    args=()
-    [ $installed_now = 0 ] || args+=(--installed-now)
-    exec sudo "$0" "${args[@]}" --root "${root:-/}"
+    exec sudo "$0" --root "${root:-/}"
   fi
   echo "warning: pulseaudio is enabled for every user beside the desktop's sound server;" \
     "as root: systemctl --global disable pulseaudio.socket pulseaudio.service" >&2

@@ -72,12 +72,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The tests start pulseaudio themselves, each with a private null output;
-# the desktop's own sound server must not get a rival at the next login.
+# beside PipeWire's PulseAudio service it must not become a second sound
+# server at the next login.
 case " ${packages[*]} " in
-  *" pulseaudio "*)
-    case " ${missing[*]} " in
-      *" pulseaudio "*) "$here/quiet_pulseaudio.sh" --installed-now ;;
-      *) "$here/quiet_pulseaudio.sh" ;;
-    esac
-    ;;
+  *" pulseaudio "*) "$here/quiet_pulseaudio.sh" ;;
 esac

@@ -3,9 +3,9 @@
 # tests' packages, on a machine laid out in a folder of its own: Debian's
 # pulseaudio enabled for every user (its wants links in /etc/systemd/user),
 # beside PipeWire's PulseAudio service or not. The enabling goes where
-# PipeWire's service is installed and not masked, or where setup.sh has just
-# installed pulseaudio; elsewhere, and in every other respect, the machine
-# stays as it was. Once with systemctl, once without it.
+# PipeWire's service is installed and not masked; elsewhere, and in every
+# other respect, the machine stays as it was. Once with systemctl, once
+# without it.
 #   pulseaudio_left_alone.sh <scripts dir>
 set -euo pipefail
 
@@ -53,13 +53,11 @@ for tool in bash env find rm readlink sort cat id dirname; do
   ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
 
-# PipeWire's service, what setup.sh says, and whether the enabling goes.
+# PipeWire's service, and whether the enabling goes.
 cases=(
-  "installed||goes"
-  "none||stays"
-  "none|--installed-now|goes"
-  "masked||stays"
-  "installed|--installed-now|goes"
+  "installed|goes"
+  "none|stays"
+  "masked|stays"
 )
 for tools in with-systemctl without-systemctl; do
   if [ $tools = with-systemctl ] && ! command -v systemctl >/dev/null; then
@@ -67,12 +65,11 @@ for tools in with-systemctl without-systemctl; do
     continue
   fi
   for c in "${cases[@]}"; do
-    IFS='|' read -r pipewire flag outcome <<<"$c"
-    root=$work/$tools-$pipewire$flag
+    IFS='|' read -r pipewire outcome <<<"$c"
+    root=$work/$tools-$pipewire
     machine "$root" "$pipewire"
     state "$root" >"$work/before"
     args=(--root "$root")
-    [ -z "$flag" ] || args+=("$flag")
     if [ $tools = with-systemctl ]; then
       out=$("$quiet" "${args[@]}" 2>&1) || { echo "FAILED: $c ($tools): $out"; failed=1; continue; }
     else
@@ -86,7 +83,7 @@ for tools in with-systemctl without-systemctl; do
       cp "$work/before" "$work/want"
     fi
     if ! diff -u "$work/want" "$work/after" >"$work/diff"; then
-      echo "FAILED: PipeWire's service $pipewire, ${flag:-no flag} ($tools): the machine should be as + says"
+      echo "FAILED: PipeWire's service $pipewire ($tools): the machine should be as + says"
       cat "$work/diff"
       failed=1
     fi
@@ -95,5 +92,5 @@ for tools in with-systemctl without-systemctl; do
     [ -z "$out" ] || { echo "FAILED: a second run on $c said: $out"; failed=1; }
   done
 done
-[ $failed = 0 ] && echo "pulseaudio's enabling went only beside PipeWire's service or after its own install"
+[ $failed = 0 ] && echo "pulseaudio's enabling went beside PipeWire's service, and only there"
 exit $failed
