@@ -15,6 +15,9 @@
 #   make bench  the benchmarks: the rules, then the game as a player meets it
 
 JOBS ?= $(shell nproc)
+# CMake's own make runs below this one: without this it would name every
+# folder it enters and leaves.
+MAKEFLAGS += --no-print-directory
 GAME_BIN := build/game/bin
 BIN := build/default/bin
 PREFIX ?= $(HOME)/.local
