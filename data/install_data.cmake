@@ -3,6 +3,9 @@
 # installs or packages is the one the changelog names.
 #   KRB_DATA_SOURCE  data/ of the sources     KRB_DATA_STAGE  a folder of the build
 #   KRB_APP_ID  KRB_BINDIR  KRB_APPS_DIR  KRB_DOC_DIR  KRB_GZIP
+# Install and CPack scripts start with no policies set; this file's own
+# scope takes the project's.
+cmake_policy(VERSION 3.25)
 include("${KRB_DATA_SOURCE}/packager.cmake")
 
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)

@@ -31,6 +31,8 @@ tests=(
   # Private sound servers with a null output, one for each test that needs one.
   pulseaudio pulseaudio-utils sox
   desktop-file-utils appstream lintian strace dbus-daemon
+  # gio launch: GLib's launcher of desktop entries, as the menus start them.
+  libglib2.0-bin
 )
 
 [ $# -gt 0 ] || set -- game
