@@ -1,33 +1,52 @@
-# The two commands of the README: `make run` and `make test`.
-# Both install what is missing, then build with CMake.
+# The commands of the README. Each installs the Debian packages it needs and
+# no others (scripts/setup.sh), then builds with CMake.
 #
-#   make run    build the game and start it
-#   make test   the whole suite in the normal build, again under the address
+#   make run    the player's command: build the game alone (its sounds and
+#               icons, no tests) in build/game and start it
+#   make install  the same build, then install the game into PREFIX
+#               (~/.local unless PREFIX= says otherwise): the executable, its
+#               sounds, the desktop entry, the icons, the AppStream data, the
+#               manual page
+#   make package  the same build, then the Debian package build/package/krombiki_*.deb
+#   make test   the developer's command: the game with every test in
+#               build/default, the whole suite there, again under the address
 #               and undefined-behaviour sanitizers, then each fuzz target for
 #               a bounded time
 #   make bench  the benchmarks: the rules, then the game as a player meets it
-#   make install  build, then install the game into PREFIX (~/.local unless
-#               PREFIX= says otherwise): the executable, its sounds, the
-#               desktop entry, the icons, the AppStream data, the manual page
-#   make package  build, then make the Debian package build/package/krombiki_*.deb
 
 JOBS ?= $(shell nproc)
+# CMake's own make runs below this one: without this it would name every
+# folder it enters and leaves.
+MAKEFLAGS += --no-print-directory
+GAME_BIN := build/game/bin
 BIN := build/default/bin
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build run test test-default test-asan test-fuzz bench install package clean
+.PHONY: all setup-game setup-package setup game run build test test-default test-asan test-fuzz bench install package clean
 
-all: build
+all: game
+
+setup-game:
+	@./scripts/setup.sh game
+
+setup-package:
+	@./scripts/setup.sh package
 
 setup:
-	@./scripts/setup.sh
+	@./scripts/setup.sh tests
 
+# The game alone: no test, benchmark or fuzz library is looked for.
+game: setup-game
+	@cmake --preset game >/dev/null
+	@cmake --build --preset game -j $(JOBS)
+
+run: game
+	@$(GAME_BIN)/krombiki
+
+# The game with its tests and benchmarks.
 build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
-
-run: build
-	@$(BIN)/krombiki
 
 test: test-default test-asan test-fuzz
 
@@ -48,11 +67,12 @@ bench: build
 	@$(BIN)/krombiki_bench
 	@./bench/run_all.sh build/default
 
-install: build
-	@cmake --install build/default --prefix "$(PREFIX)"
+install: game
+	@cmake --install build/game --prefix "$(PREFIX)"
 
-package: build
-	@cd build/default && cpack -G DEB -B "$(CURDIR)/build/package"
+package: setup-package
+	@$(MAKE) --no-print-directory game
+	@cd build/game && cpack -G DEB -B "$(CURDIR)/build/package"
 	@ls build/package/*.deb
 
 clean:

@@ -5,7 +5,10 @@ set(CPACK_PACKAGE_NAME krombiki)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT "Команда Кромбиков <team@krombiki.ru>")
+# The Maintainer is whoever makes the package (package_maintainer.cmake,
+# read when cpack runs): the team has no address of its own to give.
+set(CPACK_KRB_DATA_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_maintainer.cmake)
 set(CPACK_PACKAGE_VENDOR "Команда Кромбиков")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle of coloured balls on a board of 10 by 10 cells")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -20,7 +23,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://krombiki.ru/)
 # The libraries the executable links decide the dependencies, and the sound
 # library's driver for the desktop's sound server, which it loads itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,42 +1,81 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need.
-# Runs quietly when everything is already there.
+# Installs the Debian packages that one kind of work needs, and no more:
+#   setup.sh game      what the game needs to build and run (make run, make install)
+#   setup.sh package   the game's, and what makes its Debian package (make package)
+#   setup.sh tests     the game's, and what the tests and benchmarks use (make test)
+# Several may be named at once. Runs quietly when everything is already there.
 set -euo pipefail
 
-packages=(
+# The game: the compiler, CMake, Qt's widgets (which bring the X platform
+# plugin and the OpenGL headers Qt's CMake files ask for), the sounds through
+# libcanberra with its driver for the desktop's sound server, and a font with
+# Cyrillic letters.
+game=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
-  # The sounds: libcanberra and its driver for the desktop's sound server.
+  qt6-base-dev
   libcanberra-dev libcanberra-pulse
+  fonts-dejavu-core
+)
+# The Debian package: dpkg-shlibdeps finds its dependencies, and CPack tells
+# the executables among the files with `file`.
+package=(dpkg-dev file)
+# The tests and the benchmarks.
+tests=(
+  "${package[@]}"
   # The sound benchmark's other back ends: Qt Multimedia, plain libpulse.
   qt6-multimedia-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
   at-spi2-core python3-pyatspi dbus-x11
+  # Private sound servers with a null output, one for each test that needs one.
   pulseaudio pulseaudio-utils sox
-  fonts-dejavu-core
-  desktop-file-utils appstream lintian dpkg-dev fakeroot strace file dbus-daemon
+  desktop-file-utils appstream lintian strace dbus-daemon
+  # gio launch: GLib's launcher of desktop entries, as the menus start them.
+  libglib2.0-bin
 )
 
+[ $# -gt 0 ] || set -- game
+packages=()
+for kind in "$@"; do
+  case $kind in
+    game) packages+=("${game[@]}") ;;
+    package) packages+=("${game[@]}" "${package[@]}") ;;
+    tests) packages+=("${game[@]}" "${tests[@]}") ;;
+    *)
+      echo "usage: $0 [game|package|tests]..." >&2
+      exit 2
+      ;;
+  esac
+done
+
+here=$(cd "$(dirname "$0")" && pwd)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
+    case " ${missing[*]} " in *" $p "*) ;; *) missing+=("$p") ;; esac
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  run=()
-elif command -v sudo >/dev/null 2>&1; then
-  run=(sudo)
-else
-  echo "error: packages are missing (${missing[*]}) and this is neither root nor a user with sudo." >&2
-  echo "Install them as root: apt-get install ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    run=()
+  elif command -v sudo >/dev/null 2>&1; then
+    run=(sudo)
+  else
+    echo "error: packages are missing (${missing[*]}) and this is neither root nor a user with sudo." >&2
+    echo "Install them as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${run[@]}" apt-get update -qq
+  "${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The tests start pulseaudio themselves, each with a private null output;
+# beside PipeWire's PulseAudio service it must not become a second sound
+# server at the next login.
+case " ${packages[*]} " in
+  *" pulseaudio "*) "$here/quiet_pulseaudio.sh" ;;
+esac

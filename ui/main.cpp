@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
+#include "display_guard.h"
 #include "game_window.h"
 #include "look.h"
 #include "pictures.h"
@@ -9,7 +12,15 @@
 #include "real_seams.h"
 
 int main(int argc, char** argv) {
+    // With no display to show the window on, one plain line says so, whether
+    // none is named or the one named does not answer.
+    if (!krb::ui::DisplayNamed(argc, argv)) {
+        std::fputs(krb::ui::kNoDisplayLine, stderr);
+        return 1;
+    }
+    krb::ui::DisplayGuard displayGuard;
     QApplication app(argc, argv);
+    displayGuard.release();
     // The window class (WM_CLASS) is the program's name in plain letters,
     // "krombiki" twice, which window-manager rules, docks and the desktop
     // entry's StartupWMClass read. The application id ties the window to its

@@ -64,6 +64,14 @@ exe=$prefix/bin/krombiki
 share=$prefix/share/krombiki
 [ -x "$exe" ] || fail "no executable $exe"
 [ -f "$share/s1.wav" ] && [ -f "$share/s2.wav" ] || fail "no sounds in $share"
+# The menu entry starts this executable even when the prefix's bin/ is not
+# on the desktop's PATH.
+entry=$prefix/share/applications/ru.krombiki.krombiki.desktop
+[ "$(grep '^Exec=' "$entry")" = "Exec=$exe" ] || fail "the entry's $(grep '^Exec=' "$entry"), not Exec=$exe"
+if command -v desktop-file-validate >/dev/null && [ -n "$(desktop-file-validate "$entry" 2>&1)" ]; then
+  desktop-file-validate "$entry" || true
+  fail "desktop-file-validate finds fault with the installed entry"
+fi
 # Every file and folder with its kind, mode, size and checksum.
 listing() {
   (cd "$prefix" && find . -printf '%y %m %s %p\n' | sort -k4)

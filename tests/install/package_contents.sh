@@ -6,6 +6,9 @@
 #     the libraries the executable links;
 #   - the copyright file is machine-readable, the changelog and the manual
 #     page are compressed without a time stamp at the strongest level;
+#   - whoever makes the package is its Maintainer and signs its changelog,
+#     its menu entry names the executable plainly, and its texts hold no
+#     web or mail address but the copyright format's and the packager's;
 #   - AppStream's check of the whole tree and lintian find no error in it.
 #   package_contents.sh <build dir>
 set -euo pipefail
@@ -22,7 +25,10 @@ fail() {
   exit 1
 }
 
-(cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+# The one who makes the package is its Maintainer and signs its changelog,
+# found as Debian's tools find them.
+packager="Krombiki Tester <tester@example.org>"
+(cd "$build" && DEBFULLNAME="Krombiki Tester" DEBEMAIL=tester@example.org cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 debs=("$work"/deb/krombiki_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single krombiki_*.deb: ${debs[*]}"
 deb=${debs[0]}
@@ -49,6 +55,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = krombiki ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Version)" = 1.0-1 ] || fail "Version: $(field Version)"
+[ "$(field Maintainer)" = "$packager" ] || fail "Maintainer: $(field Maintainer), not $packager"
+[ -z "$(field Homepage)" ] || fail "Homepage: $(field Homepage): the game has none"
 depends=$(field Depends)
 for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
@@ -71,6 +79,21 @@ done
 gzip -dc "$doc/changelog.Debian.gz" >"$work/changelog"
 head -n 1 "$work/changelog" | grep -q '^krombiki (1\.0-1) ' ||
   fail "the changelog does not begin with version 1.0-1"
+grep -q "^ -- $packager  " "$work/changelog" || fail "the changelog is not signed by $packager: $(grep '^ -- ' "$work/changelog")"
+
+# The menu entry under /usr names the executable plainly: /usr/games is on
+# every PATH.
+entry=$work/root/usr/share/applications/ru.krombiki.krombiki.desktop
+[ "$(grep '^Exec=' "$entry")" = Exec=krombiki ] || fail "the package's entry: $(grep '^Exec=' "$entry"), not Exec=krombiki"
+
+# No address the game does not have: the only web address in its texts is
+# the copyright format's, the only mail address the packager's.
+gzip -dc "$work/root/usr/share/man/man6/krombiki.6.gz" >"$work/manpage"
+texts=("$work/changelog" "$work/manpage" "$doc/copyright" "$entry"
+  "$work/root/usr/share/metainfo/ru.krombiki.krombiki.metainfo.xml")
+addresses=$( (grep -EHo '[a-z]+://[^ <>"]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[a-z]+' "${texts[@]}"; dpkg-deb -f "$deb" | grep -Eo '[a-z]+://[^ <>"]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[a-z]+' | sed 's/^/control:/') |
+  grep -v -e ':https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' -e ':tester@example.org$' || true)
+[ -z "$addresses" ] || fail "addresses the game does not have: $addresses"
 
 # The desktop entry, the AppStream data and the icons as installed together.
 status=0
