@@ -93,16 +93,17 @@ Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QW
     drive1_->setAccessibleName("Диски");
     dir1_->setAccessibleName("Папки");
     file1_->setAccessibleName("Игры");
-    // The keyboard starts on the games, the first one chosen, so that Enter
-    // loads it at once; the drives and the folders come before it in the
-    // Tab order (Shift+Tab), ОК and Отмена after it.
-    file1_->setFocus();
+
     // Enter in a list opens a directory; it must not press OK as well.
     command1_->setAutoDefault(false);
     command2_->setAutoDefault(false);
 
     placeControls();
     setDrives(MountedDrives());
+    // The keyboard starts on the games, the first one chosen, so that Enter
+    // loads it at once; the drives and the folders come before it in the
+    // Tab order (Shift+Tab), ОК and Отмена after it.
+    file1_->setFocus();
 
     connect(command1_, &QPushButton::clicked, this, &Files::okClicked);
     connect(command2_, &QPushButton::clicked, this, &Files::cancelClicked);
