@@ -6,17 +6,18 @@
 # as a Wayland client cannot be seen from outside; what was saved is read
 # from the files.
 #   - the save box: a name, Enter, the message, Enter; the game is on disk;
-#   - a dialog closed and the first shortcut at once, several times: each
-#     counts, and the keyboard is back on the board's cursor, so Space acts
-#     on the cell (the game saved again is the same game);
+#   - a dialog closed and the first shortcut with no pause, several times:
+#     each counts, and the keyboard is back on the board's cursor, so Space
+#     acts on the cell (the game saved again is the same game);
 #   - the files dialog opens on the list of games with the first one chosen;
 #     Enter loads it;
 #   - F1's about dialog and Esc;
 #   - a move that fills the board: the name window, Enter, the records
 #     table, Enter; the records file holds the name and the score;
 #   - the records table from its button, Esc, and the keyboard on the button;
-#   - at output scale 2: the game starts, saves through its dialogs and
-#     ends with Ctrl+Q.
+#   - at output scale 2, with weston's fade of closed windows: the game
+#     starts, saves through its dialogs, takes the first shortcut once the
+#     main window is back, and ends with Ctrl+Q.
 # The compositor places every window; screenshots of both outputs are kept.
 #   wayland_on_weston.sh <krombiki> <artifacts directory>
 set -euo pipefail
@@ -90,11 +91,12 @@ bus_pid=$!
 # weston on its own socket, its output an X window of the virtual screen:
 #   start_weston SCALE
 # sets WAYLAND_DISPLAY and weston_pid once weston takes clients and its
-# window has the X keyboard.
+# window has the X keyboard. Further lines go into weston's [shell] section.
 start_weston() {
   local i w
   WAYLAND_DISPLAY=krb-$$-$1
-  printf '[core]\nidle-time=0\n' >"$work/weston.ini"
+  printf '[core]\nidle-time=0\n[shell]\nlocking=false\n' >"$work/weston.ini"
+  [ $# -lt 2 ] || printf '%s\n' "${@:2}" >>"$work/weston.ini"
   weston --config="$work/weston.ini" --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
     --width=1024 --height=768 --scale="$1" >"$work/weston.log" 2>&1 &
   weston_pid=$!
@@ -155,7 +157,10 @@ save_as() {  # name
 }
 
 # --- Output scale 1 -------------------------------------------------------------
-start_weston 1
+# Without weston's fade of a closed window: while a window fades, weston gives
+# the keyboard to no window at all, and keys typed meanwhile reach no
+# program (the scale 2 part below keeps the fade).
+start_weston 1 close-animation=none
 start_game
 # The keyboard to the board: the cursor's cell comes before "Новая игра".
 xdotool key shift+Tab
@@ -163,15 +168,19 @@ expect_focused Кромбики "Клетка 1, 1:*" "Shift+Tab did not reach t
 save_as saved
 shot main
 
-# A dialog closed and at once the first shortcut: it counts, every time.
+# A dialog closed and, with no pause, the first shortcut: it counts, every
+# time, after Esc on the input box and after Enter on the message of a save.
 xdotool key ctrl+s
 expect_active "Сохранение игры" "Ctrl+S did not open the input box"
 for ((i = 1; i <= 4; i++)); do
-  xdotool key Escape
-  expect_active Кромбики "the main window does not have the keyboard back after Esc"
-  xdotool key ctrl+s
-  expect_active "Сохранение игры" "the first Ctrl+S after the input box closed (time $i) was lost"
+  xdotool key Escape ctrl+s
+  expect_active "Сохранение игры" "the Ctrl+S right after Esc on the input box (time $i) was lost"
 done
+xdotool type --delay 20 "saved3"
+xdotool key Return
+expect_active "Игра сохранена!" "no message after saving saved3"
+xdotool key Return ctrl+s
+expect_active "Сохранение игры" "the Ctrl+S right after Enter on the message was lost"
 xdotool key Escape
 expect_active Кромбики "the main window does not have the keyboard back after Esc"
 expect_focused Кромбики "Клетка 1, 1:*" "after Esc the keyboard is not on the board's cursor"
@@ -199,10 +208,8 @@ expect_focused Кромбики "Клетка 1, 1:*" "after the load the keyboa
 xdotool key F1
 expect_active "О программе" "F1 did not open the about dialog"
 shot about
-xdotool key Escape
-expect_active Кромбики "the main window did not come back after the about dialog"
-xdotool key ctrl+s
-expect_active "Сохранение игры" "the first Ctrl+S after the about dialog was lost"
+xdotool key Escape ctrl+s
+expect_active "Сохранение игры" "the Ctrl+S right after the about dialog was lost"
 xdotool key Escape
 expect_active Кромбики "the main window does not have the keyboard back after Esc"
 
@@ -241,10 +248,18 @@ stop_weston
 echo "scale 1: played through by keyboard"
 
 # --- Output scale 2 -------------------------------------------------------------
+# With weston's fade of a closed window: the first shortcut once the main
+# window has the keyboard back counts.
 start_weston 2
 start_game
 save_as scale2
 shot scale2
+for ((i = 1; i <= 3; i++)); do
+  xdotool key ctrl+s
+  expect_active "Сохранение игры" "the first Ctrl+S after the main window came back (time $i) was lost"
+  xdotool key Escape
+  expect_active Кромбики "the main window does not have the keyboard back after Esc at scale 2"
+done
 xdotool key F1
 expect_active "О программе" "F1 did not open the about dialog at scale 2"
 xdotool key Return
