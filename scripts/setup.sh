@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
+  # The game natively on Wayland: a compositor and Qt's Wayland platform.
+  weston qt6-wayland
   at-spi2-core python3-pyatspi dbus-x11
   pulseaudio pulseaudio-utils sox
   fonts-dejavu-core
