@@ -67,13 +67,17 @@ void WatchDialog(QWidget& window, QWidget* gameWindow) {
     new OnEvent(window, QEvent::Hide, [owner = QPointer<QWidget>(gameWindow)] { RestoreKeyboardPlace(owner); });
 }
 
-// The main window a dialog belongs to, through the dialogs it answers.
-constexpr const char* kMainWindow = "krbMainWindow";
-
+// The main window a window belongs to, through the dialogs it answers: the
+// last of its owners.
 QWidget* MainWindowOf(QWidget* window) {
     if (window == nullptr) return nullptr;
     window = window->window();
-    if (auto* main = qobject_cast<QWidget*>(window->property(kMainWindow).value<QObject*>())) return main;
+    const QWindow* root = window->windowHandle();
+    if (root == nullptr) return window;
+    while (root->transientParent() != nullptr) root = root->transientParent();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == root) return w;
+    }
     return window;
 }
 
@@ -204,7 +208,6 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
     QWidget* main = MainWindowOf(gameWindow);
     if (gameWindow != nullptr) {
         QWidget* owner = gameWindow->window();
-        window.setProperty(kMainWindow, QVariant::fromValue<QObject*>(main));
         KeepKeyboardPlace(*main);
         if (!owner->property(kWatched).toBool()) {
             owner->setProperty(kWatched, true);
