@@ -66,6 +66,9 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 export PULSE_SERVER=unix:$work/no-sound-server
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORM WAYLAND_DISPLAY
+# Under the sanitizers: what the Wayland platform plugin keeps to the end is
+# known by whole stacks only, as the plugin is unloaded before the leak check.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
 # 97 balls in a pattern with no two neighbours of one colour, so no run can
 # form; free: column 10 rows 9 and 10, and column 9 row 10. Moving the ball
@@ -204,12 +207,16 @@ xdotool key Return  # full.krb, the first game
 expect_active Кромбики "Enter in the files dialog did not load the chosen game"
 expect_focused Кромбики "Клетка 1, 1:*" "after the load the keyboard is not on the board's cursor"
 
-# The about dialog through F1, then the first shortcut at once.
+# The about dialog through F1, then the first shortcut once the main window
+# is back: the about dialog hides the main window, and weston gives the
+# keyboard back only when the main window is on the screen again.
 xdotool key F1
 expect_active "О программе" "F1 did not open the about dialog"
 shot about
-xdotool key Escape ctrl+s
-expect_active "Сохранение игры" "the Ctrl+S right after the about dialog was lost"
+xdotool key Escape
+expect_active Кромбики "the main window did not come back after the about dialog"
+xdotool key ctrl+s
+expect_active "Сохранение игры" "the first Ctrl+S after the about dialog was lost"
 xdotool key Escape
 expect_active Кромбики "the main window does not have the keyboard back after Esc"
 
