@@ -89,12 +89,21 @@ Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QW
     file1_->installEventFilter(this);
     command1_ = new QPushButton("ОК", this);
     command2_ = new QPushButton("Отмена", this);
+    // What a screen reader says for the three lists, which have no caption.
+    drive1_->setAccessibleName("Диски");
+    dir1_->setAccessibleName("Папки");
+    file1_->setAccessibleName("Игры");
+
     // Enter in a list opens a directory; it must not press OK as well.
     command1_->setAutoDefault(false);
     command2_->setAutoDefault(false);
 
     placeControls();
     setDrives(MountedDrives());
+    // The keyboard starts on the games, the first one chosen, so that Enter
+    // loads it at once; the drives and the folders come before it in the
+    // Tab order (Shift+Tab), ОК and Отмена after it.
+    file1_->setFocus();
 
     connect(command1_, &QPushButton::clicked, this, &Files::okClicked);
     connect(command2_, &QPushButton::clicked, this, &Files::cancelClicked);
@@ -123,11 +132,11 @@ void Files::placeControls() {
 }
 
 bool Files::eventFilter(QObject* watched, QEvent* event) {
-    // Enter on a chosen game acts as OK, as in the directory list it opens
-    // the directory.
+    // Enter in the list of games acts as OK (with no game chosen it says so),
+    // as in the directory list it opens the directory.
     if (watched == file1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !file1_->selectedItems().isEmpty()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             okClicked();
             return true;
         }
@@ -136,6 +145,8 @@ bool Files::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Files::centre() {
+    // Where the window system places the dialog itself, it stays there.
+    if (ui::WindowSystemPlacesWindows()) return;
     QScreen* screen = ScreenOf(gameWindow_);
     if (screen == nullptr) return;
     // The frame is known once the window exists; until then the client
@@ -187,6 +198,9 @@ void Files::listFiles(const QString& dir) {
     const QStringList names =
         QDir(dir).entryList({"*.krb"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     file1_->addItems(names);
+    // The first game is chosen, as the keyboard finds the list; Up and Down
+    // choose another.
+    if (file1_->count() > 0) file1_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
 }
 
 void Files::loadStep() {
@@ -243,6 +257,9 @@ void Files::giveBackGameWindow() {
     if (gameWindow_ == nullptr) return;
     gameWindow_->setEnabled(true);
     gameWindow_->show();
+    // The keyboard goes back where it was before the dialog opened: when the
+    // dialog was never shown (a save) at once, else as the dialog goes.
+    ui::RestoreKeyboardPlace(gameWindow_);
 }
 
 void Files::unload() {

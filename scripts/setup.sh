@@ -27,6 +27,8 @@ tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
+  # The game natively on Wayland: a compositor and Qt's Wayland platform.
+  weston qt6-wayland
   at-spi2-core python3-pyatspi dbus-x11
   # Private sound servers with a null output, one for each test that needs one.
   pulseaudio pulseaudio-utils sox

@@ -117,11 +117,15 @@ GameWindow::GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* 
         }
     }
     setFixedSize(client);
-    // Centred on the screen when it opens (on the room the desktop leaves).
+    // Centred on the screen when it opens (on the room the desktop leaves),
+    // unless the window system places it.
     const QRect area = info.available.isEmpty() ? QRect(0, 0, info.widthPx, info.heightPx) : info.available;
-    move(area.center() - QPoint(client.width() / 2, client.height() / 2));
+    if (!WindowSystemPlacesWindows()) move(area.center() - QPoint(client.width() / 2, client.height() / 2));
     // On a real screen, by the outer frame the window manager puts around it.
     if (info.framed) CentreOnScreenByFrame(*this);
+    // The keyboard comes back from every dialog to the cell or the button it
+    // left.
+    KeepKeyboardPlace(*this);
 }
 
 GameWindow::~GameWindow() = default;

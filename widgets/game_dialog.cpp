@@ -1,5 +1,6 @@
 #include "game_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -51,9 +52,10 @@ private:
     std::function<void()> act_;
 };
 
-// Keeps the order of the dialogs up to date and gives a dialog the keyboard
-// as it comes up.
-void WatchDialog(QWidget& window) {
+// Keeps the order of the dialogs up to date, gives a dialog the keyboard as
+// it comes up, and gives it back to its place in the main window,
+// `gameWindow`, as it goes.
+void WatchDialog(QWidget& window, QWidget* gameWindow) {
     new OnEvent(window, QEvent::Show, [&window] {
         QList<QPointer<QWidget>>& dialogs = Dialogs();
         dialogs.removeIf([&window](const QPointer<QWidget>& w) { return w.isNull() || w == &window; });
@@ -61,7 +63,45 @@ void WatchDialog(QWidget& window) {
         window.raise();
         window.activateWindow();
     });
+    if (gameWindow == nullptr) return;
+    new OnEvent(window, QEvent::Hide, [owner = QPointer<QWidget>(gameWindow)] { RestoreKeyboardPlace(owner); });
 }
+
+// The main window a window belongs to, through the dialogs it answers: the
+// last of its owners.
+QWidget* MainWindowOf(QWidget* window) {
+    if (window == nullptr) return nullptr;
+    window = window->window();
+    const QWindow* root = window->windowHandle();
+    if (root == nullptr) return window;
+    while (root->transientParent() != nullptr) root = root->transientParent();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == root) return w;
+    }
+    return window;
+}
+
+// Where the keyboard was last in a main window.
+constexpr const char* kKeyboardPlace = "krbKeyboardPlace";
+
+class KeyboardPlace : public QObject {
+public:
+    explicit KeyboardPlace(QWidget& window) : QObject(&window), window_(window) {
+        if (QWidget* now = window.focusWidget()) note(now);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { note(now); });
+    }
+    QWidget* place() const { return place_.data(); }
+
+private:
+    void note(QWidget* now) {
+        // Only a control of this window; the keyboard leaving it for a
+        // dialog, or for nowhere as the window is disabled, changes nothing.
+        if (now != nullptr && now != &window_ && now->window() == &window_) place_ = now;
+    }
+
+    QWidget& window_;
+    QPointer<QWidget> place_;
+};
 
 // Hands the keyboard on to the main window's topmost dialog whenever the
 // main window itself is activated (a click on a cell or on its title bar)
@@ -107,7 +147,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Only when the window opens: a window the player has moved stays
         // where it was put when it comes back.
-        if (watched == &window_ && event->type() == QEvent::Show && !opened_ && !event->spontaneous()) {
+        if (watched == &window_ && event->type() == QEvent::Show && !opened_ && !event->spontaneous() &&
+            !WindowSystemPlacesWindows()) {
             opened_ = true;
             place();
             watch_.start();
@@ -123,6 +164,7 @@ private:
 };
 
 void FrameCentring::place() {
+    if (WindowSystemPlacesWindows()) return;
     const QScreen* screen = window_.screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
@@ -163,8 +205,10 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
     // the window manager to hand the keyboard to the dialog whenever the
     // main window is clicked.
     if (window.windowModality() == Qt::NonModal) window.setWindowModality(Qt::WindowModal);
+    QWidget* main = MainWindowOf(gameWindow);
     if (gameWindow != nullptr) {
         QWidget* owner = gameWindow->window();
+        KeepKeyboardPlace(*main);
         if (!owner->property(kWatched).toBool()) {
             owner->setProperty(kWatched, true);
             WatchOwner(*owner);
@@ -173,7 +217,7 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
         window.winId();
         if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
     }
-    WatchDialog(window);
+    WatchDialog(window, main);
 }
 
 QWidget* TopWindowOf(QWidget* gameWindow) {
@@ -211,8 +255,35 @@ void GiveBackGameWindow(QWidget* gameWindow) {
     if (gameWindow == nullptr) return;
     gameWindow->setEnabled(true);
     gameWindow->show();
+    // Before the window is active again: the window system may activate it
+    // only later (a Wayland compositor does, once the dialog has faded
+    // away), and the keyboard then lands on its place at once.
+    RestoreKeyboardPlace(gameWindow);
     gameWindow->raise();
     gameWindow->activateWindow();
 }
+
+void KeepKeyboardPlace(QWidget& gameWindow) {
+    QWidget& window = *gameWindow.window();
+    if (window.property(kKeyboardPlace).value<QObject*>() != nullptr) return;
+    window.setProperty(kKeyboardPlace, QVariant::fromValue<QObject*>(new KeyboardPlace(window)));
+}
+
+QWidget* KeyboardPlaceOf(const QWidget* gameWindow) {
+    if (gameWindow == nullptr) return nullptr;
+    auto* note = static_cast<KeyboardPlace*>(gameWindow->window()->property(kKeyboardPlace).value<QObject*>());
+    return note != nullptr ? note->place() : nullptr;
+}
+
+void RestoreKeyboardPlace(QWidget* gameWindow) {
+    if (gameWindow == nullptr) return;
+    QWidget* window = gameWindow->window();
+    if (!window->isEnabled() || !window->isVisible() || TopWindowOf(window) != window) return;
+    QWidget* place = KeyboardPlaceOf(window);
+    if (place == nullptr || !place->isEnabled() || !place->isVisibleTo(window)) return;
+    if (window->focusWidget() != place) place->setFocus(Qt::OtherFocusReason);
+}
+
+bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace krb::ui

@@ -51,7 +51,31 @@ QPushButton* DefaultButton(QWidget& parent, const QString& text, const Design& d
                            double dpi);
 
 // The main window back from a dialog: enabled, shown and in front, with the
-// keyboard.
+// keyboard where it was before the dialog opened (KeepKeyboardPlace).
 void GiveBackGameWindow(QWidget* gameWindow);
+
+// Notes, from now on, which control of `gameWindow` last had the keyboard:
+// the board's cursor cell or a button. Disabling the main window for a
+// dialog takes the keyboard from that control and Qt forgets it; without the
+// note the keyboard would come back on the first button, "Новая игра", and
+// the next Space meant for the board would deal a new game. The note is
+// given back whenever the main window comes back from a dialog or a message
+// box.
+void KeepKeyboardPlace(QWidget& gameWindow);
+
+// The control of `gameWindow` that last had the keyboard, if it is still
+// there.
+QWidget* KeyboardPlaceOf(const QWidget* gameWindow);
+
+// Puts the keyboard back on that control, when the main window takes input
+// (enabled and shown) and no dialog of the game is up. On a window that is
+// not active yet it is where the keyboard lands once the window system
+// activates the window.
+void RestoreKeyboardPlace(QWidget* gameWindow);
+
+// Whether the window system places the windows itself (a Wayland
+// compositor): a program's own move of a window is then ignored, and none
+// is tried.
+bool WindowSystemPlacesWindows();
 
 }  // namespace krb::ui

@@ -21,7 +21,9 @@
 #   - a dialog minimised goes with the main window and comes back with it;
 #   - "Таблица рекордов" hides the main window; the table is still the main
 #     window's dialog; Space closes it and the main window comes back in
-#     front with the keyboard.
+#     front with the keyboard;
+#   - with the keyboard on the board, Ctrl+S and Esc, then Space: the
+#     keyboard was back on the board, and the game is as it was.
 #   dialogs_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
@@ -251,6 +253,43 @@ xdotool key space
 wait_gone "$record" || fail "Space did not close the records table"
 expect_active "$wid" "the main window did not come back in front after the table"
 shot back
+
+# --- A dialog's Esc never loses the game -----------------------------------------
+# The keyboard on the board (a click on a cell puts it there and selects the
+# ball); the save box and its message, then the save box again closed with
+# Esc: the keyboard is back on the cell, so Space lets the ball go instead of
+# pressing "Новая игра". Saved before and after, the two games are one.
+save_as() {  # name
+  local box message
+  xdotool key ctrl+s
+  box=$(find_window '^Сохранение игры$')
+  [ -n "$box" ] || fail "Ctrl+S did not open the input box"
+  expect_active "$box" "the input box does not have the keyboard"
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  message=$(find_window '^Игра сохранена!$')
+  [ -n "$message" ] || fail "no message after saving $1"
+  expect_active "$message" "the message of the save does not have the keyboard"
+  xdotool key Return
+  wait_gone "$message" || fail "Enter did not close the message of the save"
+  expect_active "$wid" "the main window does not have the keyboard back after the save"
+}
+click_main 45
+sleep 0.3
+save_as before
+xdotool key ctrl+s
+box=$(find_window '^Сохранение игры$')
+[ -n "$box" ] || fail "Ctrl+S did not open the input box"
+expect_active "$box" "the input box does not have the keyboard"
+xdotool key Escape
+wait_gone "$box" || fail "Esc did not close the input box"
+expect_active "$wid" "the main window does not have the keyboard back after Esc"
+xdotool key space
+sleep 0.3
+save_as after
+cmp -s "$dir/before.krb" "$dir/after.krb" ||
+  fail "Space after the input box's Esc changed the game: $(diff <(tr -d '\r' <"$dir/before.krb") <(tr -d '\r' <"$dir/after.krb") | head -5)"
+echo "Esc on the input box left the keyboard on the board"
 
 # --- Minimised, a dialog goes with the main window ------------------------------
 # The main window brought back brings it back, in front and with the keyboard.

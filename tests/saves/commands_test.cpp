@@ -132,6 +132,14 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
         ASSERT_TRUE(found.front()->isSelected());
     }
+    // Ctrl and a click on the chosen game let it go: no game is chosen.
+    void chooseNoFile() {
+        QListWidget* list = file1();
+        for (QListWidgetItem* item : list->selectedItems())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(item).center());
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+    }
     void click(const char* button) { control<QPushButton>(button)->click(); }
 };
 
@@ -364,6 +372,7 @@ TEST_F(CommandsTest, OkWithNoFileChosenWarnsAndKeepsTheDialog) {
         ASSERT_EQ(commands->loadRequest(), request);
         prompts.shown.clear();
         commands->loadingClicked();
+        chooseNoFile();
         click("Command1");
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
         ASSERT_NE(dialog(), nullptr);
@@ -415,7 +424,7 @@ TEST_F(CommandsTest, AGameGoneBeforeOkLeavesAnEmptyBoardAndNoSelection) {
 }
 
 // Enter or a double-click on a chosen game does what OK does; Enter in the
-// list with no game chosen does nothing.
+// list with no game chosen says so, as OK does, and the dialog stays.
 TEST_F(CommandsTest, EnterOrADoubleClickOnAGameLoadsIt) {
     const QByteArray saved = "24\r\n 3 \r\n" + QByteArray(" 0 \r\n").repeated(99);
     writeFile(inProgram("a.krb"), saved);
@@ -425,9 +434,11 @@ TEST_F(CommandsTest, EnterOrADoubleClickOnAGameLoadsIt) {
         game.empty(1);
         commands->loadingClicked();
         QListWidget* list = file1();
+        chooseNoFile();
         QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_NE(dialog(), nullptr) << "nothing chosen yet";
-        EXPECT_TRUE(prompts.shown.empty());
+        ASSERT_NE(dialog(), nullptr) << "nothing chosen";
+        EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
+        prompts.shown.clear();
         const QPoint at = list->visualItemRect(list->item(0)).center();
         if (enter) {
             chooseFile("a.krb");
