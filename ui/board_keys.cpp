@@ -1,9 +1,11 @@
 #include "board_keys.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "cell_widget.h"
 #include "pictures.h"
@@ -42,7 +44,29 @@ void BoardKeys::showSelection(int cell, int code) {
     const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
     if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
     selected_ = now;
+    selectedCode_ = now != 0 ? code : 0;
+    carried_ = false;
     if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
+}
+
+void BoardKeys::cellShown(int cell, int code, bool blink) {
+    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
+    CellWidget& shown = *cells_[cell];
+    // A step of the walk empties the ball's cell and puts the ball into the
+    // next one, one change after the other.
+    const bool carried = std::exchange(carried_, false);
+    if (selectedCode_ != 0 && cell == selected_ && code == 0 && !blink) {
+        // Only the blink hides the ball in its cell; anything else that
+        // empties the cell takes the ball away from it.
+        selected_ = 0;
+        carried_ = true;
+        shown.setCodeAndSelection(code, 0);
+    } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
+        selected_ = cell;
+        shown.setCodeAndSelection(code, selectedCode_);
+    } else {
+        shown.setCodeAndSelection(code, shown.selectedBall());
+    }
 }
 
 bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
@@ -59,14 +83,34 @@ bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
     } else if (mods == Qt::NoModifier) {
         if (event.key() == Qt::Key_F1) {
             command = commands_.about;
-        } else if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !event.isAutoRepeat()) {
+        } else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
             // Enter presses the button with the keyboard, as Space does.
             command = qobject_cast<QAbstractButton*>(window.focusWidget());
         }
     }
     if (command == nullptr || !command->isEnabled() || !command->isVisible()) return false;
     event.accept();
-    command->click();
+    // A command's key held down presses it once.
+    if (!event.isAutoRepeat()) command->click();
+    return true;
+}
+
+HeldKeysActOnce::HeldKeysActOnce(QObject* parent) : QObject(parent) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldKeysActOnce::~HeldKeysActOnce() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool HeldKeysActOnce::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() || !receiver->isWidgetType()) return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool spaceOnButton = key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(receiver) != nullptr;
+    if (!enter && !spaceOnButton) return false;
+    event->accept();  // taken, so that no window under it has it either
     return true;
 }
 
