@@ -31,7 +31,9 @@
 #include "fakes.h"
 #include "found.h"
 #include "game_window.h"
+#include "held_key.h"
 #include "pictures.h"
+#include "record_window.h"
 #include "your_name.h"
 
 namespace krb::ui {
@@ -887,6 +889,28 @@ TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"mine.krb"});
     EXPECT_EQ(QDir(sounds.path()).entryList(QDir::Files), QStringList{"s2.wav"})
         << "nothing is saved beside the sounds";
+}
+
+// --- Keys held down ---------------------------------------------------------------
+
+// A button pressed by a key held down acts once: "Новая игра" deals once,
+// and "Таблица рекордов" opens the table, whose OK has the keyboard, without
+// the repeats pressing that OK and closing it again.
+TEST_F(GameWindowTest, AKeyHeldOnAButtonPressesItOnce) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        auto* newGame = control<QPushButton>("NewGame");
+        QSignalSpy deals(newGame, &QPushButton::clicked);
+        newGame->setFocus();
+        test::HoldKey(key);
+        EXPECT_EQ(deals.count(), 1) << key;
+    }
+    control<QPushButton>("Records")->setFocus();
+    test::HoldKey(Qt::Key_Return);
+    auto* table = krb::test::ShownWindow<krb::Record>("Record");
+    EXPECT_NE(table, nullptr) << "the table is still up";
+    EXPECT_FALSE(window->isVisible());
 }
 
 // --- About ---------------------------------------------------------------------
