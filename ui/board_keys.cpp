@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -104,12 +105,27 @@ HeldKeysActOnce::~HeldKeysActOnce() {
 }
 
 bool HeldKeysActOnce::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !receiver->isWidgetType()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat() || !receiver->isWidgetType()) return false;
+    // The keyboard repeats a held key as a release and a press at one and
+    // the same moment. Such a pair is marked as a repeat, but not always: a
+    // release read before its press has come looks like the key let go. A
+    // press at the very moment the key was let go is a repeat all the same.
+    bool repeat = key->isAutoRepeat();
+    if (!repeat && key->timestamp() != 0) {
+        if (type == QEvent::KeyRelease)
+            releasedAt_[key->key()] = key->timestamp();
+        else if (const auto it = releasedAt_.find(key->key()); it != releasedAt_.end())
+            repeat = it->second == key->timestamp();
+    }
+    if (!repeat) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const bool spaceOnButton = key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(receiver) != nullptr;
-    if (!enter && !spaceOnButton) return false;
+    // Space presses a button and acts on a cell; in a text box it is typed.
+    const bool space = key->key() == Qt::Key_Space && qobject_cast<QLineEdit*>(receiver) == nullptr;
+    const bool command = key->key() == Qt::Key_F1 || mods == Qt::ControlModifier;
+    if (!enter && !space && !command) return false;
     event->accept();  // taken, so that no window under it has it either
     return true;
 }

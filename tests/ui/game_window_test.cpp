@@ -899,18 +899,25 @@ TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
 TEST_F(GameWindowTest, AKeyHeldOnAButtonPressesItOnce) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        auto* newGame = control<QPushButton>("NewGame");
-        QSignalSpy deals(newGame, &QPushButton::clicked);
-        newGame->setFocus();
-        test::HoldKey(key);
-        EXPECT_EQ(deals.count(), 1) << key;
+    // The repeats marked as such, and unmarked, as a busy desktop may send them.
+    for (const bool marked : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            auto* newGame = control<QPushButton>("NewGame");
+            QSignalSpy deals(newGame, &QPushButton::clicked);
+            newGame->setFocus();
+            test::HoldKey(key, Qt::NoModifier, 5, marked);
+            EXPECT_EQ(deals.count(), 1) << key << (marked ? "" : ", repeats unmarked");
+        }
+        control<QPushButton>("Records")->setFocus();
+        test::HoldKey(Qt::Key_Return, Qt::NoModifier, 5, marked);
+        auto* table = krb::test::ShownWindow<krb::Record>("Record");
+        ASSERT_NE(table, nullptr) << "the table is still up" << (marked ? "" : ", repeats unmarked");
+        EXPECT_FALSE(window->isVisible());
+        QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    control<QPushButton>("Records")->setFocus();
-    test::HoldKey(Qt::Key_Return);
-    auto* table = krb::test::ShownWindow<krb::Record>("Record");
-    EXPECT_NE(table, nullptr) << "the table is still up";
-    EXPECT_FALSE(window->isVisible());
 }
 
 // --- About ---------------------------------------------------------------------

@@ -171,21 +171,25 @@ TEST_F(BoardKeysTest, AKeyHeldDownActsOnce) {
         {"Space on a cell", window.cells[34], Qt::Key_Space, Qt::NoModifier, {}, {34}},
         {"Enter on a cell", window.cells[34], Qt::Key_Return, Qt::NoModifier, {}, {34}},
     };
-    for (const Case& c : cases) {
-        window.pressed.clear();
-        window.clicked.clear();
-        c.from->setFocus();
-        test::HoldKey(c.key, c.mods);
-        EXPECT_EQ(window.pressed, c.pressed) << c.what;
-        EXPECT_EQ(window.clicked, c.clicked) << c.what;
+    for (const bool marked : {true, false}) {
+        for (const Case& c : cases) {
+            window.pressed.clear();
+            window.clicked.clear();
+            c.from->setFocus();
+            test::HoldKey(c.key, c.mods, 5, marked);
+            EXPECT_EQ(window.pressed, c.pressed) << c.what << (marked ? "" : ", repeats unmarked");
+            EXPECT_EQ(window.clicked, c.clicked) << c.what << (marked ? "" : ", repeats unmarked");
+        }
     }
 }
 
 TEST_F(BoardKeysTest, AnArrowHeldDownMovesTheCursorOn) {
-    window.cells[1]->setFocus();
-    test::HoldKey(Qt::Key_Right, Qt::NoModifier, 4);  // the press and four repeats
-    EXPECT_EQ(focus(), window.cells[51]);
-    EXPECT_EQ(window.keys->cursor(), 51);
+    for (const bool marked : {true, false}) {
+        window.cells[1]->setFocus();
+        test::HoldKey(Qt::Key_Right, Qt::NoModifier, 4, marked);  // the press and four repeats
+        EXPECT_EQ(focus(), window.cells[51]);
+        EXPECT_EQ(window.keys->cursor(), 51);
+    }
 }
 
 // A dialog of the game: Enter presses its default button from anywhere in
@@ -212,20 +216,21 @@ TEST(HeldKeysInADialog, PressItsButtonsOnce) {
         Qt::Key key;
         std::vector<std::string> pressed;
     };
-    for (const Case& c : {Case{"Enter in the text box", text, Qt::Key_Return, {"OK"}},
-                          Case{"Enter on the default button", ok, Qt::Key_Return, {"OK"}},
-                          Case{"Enter on another button", other, Qt::Key_Enter, {"other"}},
-                          Case{"Space on a button", other, Qt::Key_Space, {"other"}}}) {
-        pressed.clear();
-        c.from->setFocus();
-        test::HoldKey(c.key);
-        EXPECT_EQ(pressed, c.pressed) << c.what;
+    for (const bool marked : {true, false}) {
+        for (const Case& c : {Case{"Enter in the text box", text, Qt::Key_Return, {"OK"}},
+                              Case{"Enter on the default button", ok, Qt::Key_Return, {"OK"}},
+                              Case{"Enter on another button", other, Qt::Key_Enter, {"other"}},
+                              Case{"Space on a button", other, Qt::Key_Space, {"other"}}}) {
+            pressed.clear();
+            c.from->setFocus();
+            test::HoldKey(c.key, Qt::NoModifier, 5, marked);
+            EXPECT_EQ(pressed, c.pressed) << c.what << (marked ? "" : ", repeats unmarked");
+        }
     }
     text->setFocus();
-    QTest::keyClick(text, Qt::Key_A);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true);
-    QCoreApplication::sendEvent(dialog.windowHandle(), &repeat);
-    EXPECT_EQ(text->text(), "aa") << "other keys repeat as ever";
+    test::HoldKey(Qt::Key_A, Qt::NoModifier, 2);
+    test::HoldKey(Qt::Key_Space, Qt::NoModifier, 2);
+    EXPECT_EQ(text->text(), "aaa   ") << "typed, a held key repeats as ever";
 }
 
 // What a screen reader hears of a cell: column, then row, the ball's colour
