@@ -7,9 +7,9 @@
 // decided then, as the windows stand. Whatever handles keys or clicks, now
 // or later, is held alike: nothing here knows the controls.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
-#include <QEvent>
 #include <QWindow>
 #include <deque>
 #include <functional>
