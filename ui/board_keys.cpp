@@ -1,9 +1,12 @@
 #include "board_keys.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "cell_widget.h"
 #include "pictures.h"
@@ -42,7 +45,29 @@ void BoardKeys::showSelection(int cell, int code) {
     const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
     if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
     selected_ = now;
+    selectedCode_ = now != 0 ? code : 0;
+    carried_ = false;
     if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
+}
+
+void BoardKeys::cellShown(int cell, int code, bool blink) {
+    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
+    CellWidget& shown = *cells_[cell];
+    // A step of the walk empties the ball's cell and puts the ball into the
+    // next one, one change after the other.
+    const bool carried = std::exchange(carried_, false);
+    if (selectedCode_ != 0 && cell == selected_ && code == 0 && !blink) {
+        // Only the blink hides the ball in its cell; anything else that
+        // empties the cell takes the ball away from it.
+        selected_ = 0;
+        carried_ = true;
+        shown.setCodeAndSelection(code, 0);
+    } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
+        selected_ = cell;
+        shown.setCodeAndSelection(code, selectedCode_);
+    } else {
+        shown.setCodeAndSelection(code, shown.selectedBall());
+    }
 }
 
 bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
@@ -59,14 +84,49 @@ bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
     } else if (mods == Qt::NoModifier) {
         if (event.key() == Qt::Key_F1) {
             command = commands_.about;
-        } else if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && !event.isAutoRepeat()) {
+        } else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
             // Enter presses the button with the keyboard, as Space does.
             command = qobject_cast<QAbstractButton*>(window.focusWidget());
         }
     }
     if (command == nullptr || !command->isEnabled() || !command->isVisible()) return false;
     event.accept();
-    command->click();
+    // A command's key held down presses it once.
+    if (!event.isAutoRepeat()) command->click();
+    return true;
+}
+
+HeldKeysActOnce::HeldKeysActOnce(QObject* parent) : QObject(parent) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldKeysActOnce::~HeldKeysActOnce() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool HeldKeysActOnce::eventFilter(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !receiver->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The keyboard repeats a held key as a release and a press at one and
+    // the same moment. Such a pair is marked as a repeat, but not always: a
+    // release read before its press has come looks like the key let go. A
+    // press at the very moment the key was let go is a repeat all the same.
+    bool repeat = key->isAutoRepeat();
+    if (!repeat && key->timestamp() != 0) {
+        if (type == QEvent::KeyRelease)
+            releasedAt_[key->key()] = key->timestamp();
+        else if (const auto it = releasedAt_.find(key->key()); it != releasedAt_.end())
+            repeat = it->second == key->timestamp();
+    }
+    if (!repeat) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Space presses a button and acts on a cell; in a text box it is typed.
+    const bool space = key->key() == Qt::Key_Space && qobject_cast<QLineEdit*>(receiver) == nullptr;
+    const bool command = key->key() == Qt::Key_F1 || mods == Qt::ControlModifier;
+    if (!enter && !space && !command) return false;
+    event->accept();  // taken, so that no window under it has it either
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <array>
+#include <map>
 
 class QAbstractButton;
 class QKeyEvent;
@@ -44,6 +45,13 @@ public:
     // hears that cell as selected.
     void showSelection(int cell, int code);
 
+    // A cell as a frame of the screen shows it, in the order of the frame's
+    // changes; `blink` when the frame is the blink's. The selected ball is
+    // heard where it is seen: in its cell, also while the blink hides it
+    // there; once the walk carries it off, in each cell it steps into; once
+    // it vanishes in a run, nowhere.
+    void cellShown(int cell, int code, bool blink);
+
     // A key the main window's controls left unused. True when it pressed a
     // command.
     bool keyPressed(QKeyEvent& event, QWidget& window);
@@ -55,7 +63,28 @@ private:
     std::array<CellWidget*, 101> cells_;
     CommandButtons commands_;
     int cursor_ = 1;
-    int selected_ = 0;
+    int selected_ = 0;      // the cell heard holding the selected ball, 0 for none
+    int selectedCode_ = 0;  // the selected ball's colour
+    bool carried_ = false;  // the last change took the selected ball off its cell
+};
+
+// A key held down acts once, in every window of the program: the repeats
+// of a held Enter (which presses a button or a dialog's default button,
+// acts on a cell or opens a list's entry), of a held Space (but in a text
+// box) and of the commands' keys are dropped, so that a held key does not
+// deal again and again, nor close a window and press the next one's button
+// as well. The arrows and the letters repeat.
+class HeldKeysActOnce : public QObject {
+public:
+    // Watches every key of the program.
+    explicit HeldKeysActOnce(QObject* parent = nullptr);
+    ~HeldKeysActOnce() override;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    std::map<int, quint64> releasedAt_;  // key, the time it was last let go
 };
 
 // Gives a screen reader's name to every control of the main window that has

@@ -80,15 +80,16 @@ CellWidget::CellWidget(int index, QWidget* parent) : QWidget(parent), index_(ind
     setAccessibleName(spokenName());
 }
 
-void CellWidget::setCode(int code) {
-    code_ = code;
-    announce();
-}
+void CellWidget::setCode(int code) { setCodeAndSelection(code, selected_); }
 
-void CellWidget::setSelectedBall(int code) {
-    if (selected_ == code) return;
-    selected_ = code;
+void CellWidget::setSelectedBall(int code) { setCodeAndSelection(code_, code); }
+
+void CellWidget::setCodeAndSelection(int code, int selectedBall) {
+    code_ = code;
+    const bool selectionChanged = (selected_ != 0) != (selectedBall != 0);
+    selected_ = selectedBall;
     announce();
+    if (!selectionChanged) return;
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
@@ -96,7 +97,7 @@ void CellWidget::setSelectedBall(int code) {
 }
 
 QString CellWidget::spokenName() const {
-    const int shown = selected_ != 0 ? selected_ : code_;
+    const int shown = code_ != 0 ? code_ : selected_;  // hidden by the blink: still its ball
     QString name = QStringLiteral("Клетка %1, %2: ").arg(column()).arg(row());
     name += shown != 0 ? BallName(shown) + QStringLiteral(" шар") : QStringLiteral("пусто");
     if (selected_ != 0) name += QStringLiteral(", выбран");

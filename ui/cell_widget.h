@@ -27,7 +27,10 @@ public:
     // While the blink hides the ball the cell still holds it for a screen
     // reader, which hears the cell's ball and that it is selected.
     void setSelectedBall(int code);
+    int selectedBall() const { return selected_; }
     bool isSelected() const { return selected_ != 0; }
+    // Both at once, so that a screen reader is told only of the outcome.
+    void setCodeAndSelection(int code, int selectedBall);
 
     // What a screen reader says for the cell: "Клетка 3, 5: синий шар",
     // column, then row; ", выбран" when its ball is selected.

@@ -1,5 +1,6 @@
 #include "game_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -83,9 +84,11 @@ GameWindow::GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* 
     connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameWindow::Timer1Timer);
     recordsFlow_ = std::make_unique<krb::RecordsFlow>(seams.prompts, this, dirs.files);
     FrameScreen& screen = *this;
-    player_ = std::make_unique<FramePlayer>(screen, *sound_, *recordsFlow_, seams.frameClock);
+    krb::GameOverHandler& gameOver = *this;
+    player_ = std::make_unique<FramePlayer>(screen, *sound_, gameOver, seams.frameClock);
     inputHold_ = std::make_unique<InputHold>([this] { return player_->playing(); });
     connect(player_.get(), &FramePlayer::finished, inputHold_.get(), &InputHold::release);
+    heldKeys_ = std::make_unique<HeldKeysActOnce>();
     game_ = std::make_unique<krb::Game>(krb::GameSeams{player_.get(), player_.get(), player_.get(),
                                                        blinkTimer_.get(), &seams.random, &seams.clock,
                                                        player_.get()});
@@ -216,8 +219,10 @@ void GameWindow::Timer1Timer() {
     // comes meanwhile; should one be under way as it does, the blink waits
     // for the frames to end like everything else.
     if (player_->playing()) return;
+    blinkFrame_ = true;
     game_->Timer1Tick();
     player_->play();
+    blinkFrame_ = false;
 }
 
 void GameWindow::newGameClick() {
@@ -231,8 +236,29 @@ void GameWindow::aboutClick() {
 }
 
 void GameWindow::EndProgram() {
-    // At once: no question, nothing saved.
+    // At once: no question, nothing saved, and nothing the player did after
+    // it runs, however much of it waited for a walk to end.
+    if (ending_) return;
+    ending_ = true;
+    inputHold_->endInput();
+    blinkTimer_->setEnabled(false);
+    // Every window goes with the main one, so that none stays up alone
+    // while the program ends.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->hide();
+    hide();
     QCoreApplication::exit(0);
+}
+
+void GameWindow::gameOverStart(const std::string& score) {
+    // The close box clicked while the walk that filled the board was shown:
+    // the program ends as the walk has been shown, before the game over
+    // asks for a name.
+    if (inputHold_->holdsClose(windowHandle())) {
+        EndProgram();
+        return;
+    }
+    recordsFlow_->gameOverStart(score);
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* event) {
@@ -247,7 +273,11 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 void GameWindow::cellChanged(int cell, int code) {
     CellWidget* w = this->cell(cell);
     if (w == nullptr) return;  // the cells are made before the first game
-    w->setCode(code);
+    // What a screen reader hears of the cell follows the frame too.
+    if (keys_)
+        keys_->cellShown(cell, code, blinkFrame_);
+    else
+        w->setCode(code);
     changed(w);
 }
 

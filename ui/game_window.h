@@ -33,6 +33,7 @@ namespace krb::ui {
 
 class BoardKeys;
 class CellWidget;
+class HeldKeysActOnce;
 class InputHold;
 class QtBlinkTimer;
 
@@ -60,7 +61,7 @@ struct GameWindowSeams {
     ScreenInfo screen;          // the screen the window is fitted to
 };
 
-class GameWindow : public QWidget, private FrameScreen, private SoundSwitch {
+class GameWindow : public QWidget, private FrameScreen, private SoundSwitch, private krb::GameOverHandler {
     Q_OBJECT
 public:
     // `dirs.files` holds the records file and the saved games, `dirs.sounds`
@@ -85,6 +86,9 @@ private:
     // SoundSwitch: the "Звуки" toggle
     bool isOn() const override;
     void setOn(bool on) override;
+    // krb::GameOverHandler: the full board's game over, once its last frame
+    // is on the screen.
+    void gameOverStart(const std::string& score) override;
 
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
@@ -94,7 +98,7 @@ private:
     void newGameClick();
     void aboutClick();
     void changed(QWidget* w);
-    static void EndProgram();
+    void EndProgram();
 
     bool scaled_ = false;
     double dpi_ = 96.0;
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<krb::RecordsFlow> recordsFlow_;
     std::unique_ptr<FramePlayer> player_;
     std::unique_ptr<InputHold> inputHold_;
+    std::unique_ptr<HeldKeysActOnce> heldKeys_;
     std::unique_ptr<krb::Game> game_;
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
@@ -115,6 +120,8 @@ private:
     QLabel* score_ = nullptr;
     QPushButton* soundToggle_ = nullptr;
     QRegion unpainted_;  // in the window's coordinates
+    bool blinkFrame_ = false;  // the frame on its way is the blink's
+    bool ending_ = false;
 };
 
 }  // namespace krb::ui

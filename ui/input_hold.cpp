@@ -91,6 +91,10 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event) {
     // is busy the key is claimed, so it arrives as a key press and is held.
     const bool shortcut = type == QEvent::ShortcutOverride;
     if (!input && !shortcut) return false;
+    if (ended_) {
+        event->accept();  // a shortcut claimed, so that it comes as a key, and dropped
+        return true;
+    }
 
     if (!busy_()) {
         // Input held before this comes first. New input from the desktop can
@@ -105,8 +109,19 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event) {
         event->accept();
         return true;
     }
-    held_.push_back({QPointer<QWindow>(static_cast<QWindow*>(receiver)), Keep(*event)});
+    held_.push_back({QPointer<QWindow>(static_cast<QWindow*>(receiver)), type, Keep(*event)});
     return true;
+}
+
+bool InputHold::holdsClose(const QWindow* window) const {
+    for (const Held& h : held_)
+        if (h.type == QEvent::Close && h.window == window) return true;
+    return false;
+}
+
+void InputHold::endInput() {
+    ended_ = true;
+    held_.clear();
 }
 
 void InputHold::release() {

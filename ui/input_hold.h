@@ -7,14 +7,13 @@
 // decided then, as the windows stand. Whatever handles keys or clicks, now
 // or later, is held alike: nothing here knows the controls.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 #include <deque>
 #include <functional>
 #include <memory>
-
-class QEvent;
 
 namespace krb::ui {
 
@@ -32,6 +31,14 @@ public:
 
     int held() const { return static_cast<int>(held_.size()); }
 
+    // True when a close of `window` (its close box) is among the held input.
+    bool holdsClose(const QWindow* window) const;
+
+    // The program is ending: what is held is dropped, and from now on every
+    // click, key and close is dropped as it comes, so that nothing after the
+    // end runs.
+    void endInput();
+
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
@@ -40,11 +47,13 @@ private:
 
     struct Held {
         QPointer<QWindow> window;
+        QEvent::Type type;
         std::function<std::unique_ptr<QEvent>()> event;  // makes the event afresh
     };
 
     std::function<bool()> busy_;
     std::deque<Held> held_;
+    bool ended_ = false;
     QEvent* delivering_ = nullptr;  // the held event being handed on
     quint64 delivery_ = 0;          // which handing on that is, counted
     quint64 deliveries_ = 0;

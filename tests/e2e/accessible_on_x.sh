@@ -9,7 +9,8 @@
 #   - a click on the ball of column 1, row 1: it is read as selected, and
 #     stays so while it blinks;
 #   - the arrow keys move the keyboard's cursor, and the reader follows it;
-#   - keys pressed while a ball walks are not lost and act in order.
+#   - keys pressed while a ball walks are not lost and act in order; the move
+#     removes a run, so no new ball comes and every cell is known after it.
 #   accessible_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
@@ -53,12 +54,15 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 
 # The known game: score 24; blue in column 1 row 1 (cell 1), green in column
 # 3 row 5 (cell 25), brown in column 4 row 4 (cell 34), lilac in column 7
-# row 2 (cell 62), red in column 10 row 10 (cell 100).
+# row 2 (cell 62), blue in column 10 rows 5 to 8 (cells 95 to 98), red in
+# column 10 row 10 (cell 100). The one move the test makes, the blue ball of
+# cell 1 to column 10 row 9, completes a run of five blue: the run vanishes
+# and no new ball comes, so the board after it is known to the last cell.
 {
   printf '24\r\n'
   for ((k = 1; k <= 100; k++)); do
     case $k in
-      1) c=3 ;; 25) c=2 ;; 34) c=4 ;; 62) c=5 ;; 100) c=1 ;; *) c=0 ;;
+      1 | 95 | 96 | 97 | 98) c=3 ;; 25) c=2 ;; 34) c=4 ;; 62) c=5 ;; 100) c=1 ;; *) c=0 ;;
     esac
     printf ' %d \r\n' "$c"
   done
@@ -99,15 +103,16 @@ xdotool key Down Down Down Down
 import -window root "$out/a11y-cursor.png"
 
 # Keys pressed while a ball walks are not lost and act in order: the blue
-# ball walks from column 1, row 1 to column 10, row 9; Down and Space pressed
-# at once, during the walk, move the cursor to column 10, row 10 and select
-# the red ball there, and the blue ball still arrives. The blue ball is still the
-# selected one.
+# ball walks from column 1, row 1 to column 10, row 9, where it completes
+# the run of column 10 that then vanishes with it (10 points); Down and Space
+# pressed at once, during the walk, move the cursor to column 10, row 10 and
+# select the red ball there. The blue ball is still the selected one.
 /usr/bin/python3 "$here/accessible_tree.py" selected || fail "the blue ball is no longer selected"
 click_main 99
 xdotool key Down space
-/usr/bin/python3 "$here/accessible_tree.py" has "Клетка 10, 9: синий шар" "Клетка 1, 1: пусто" \
-  "Клетка 10, 10: красный шар, выбран" || fail "the keys pressed during the walk did not act after it"
+/usr/bin/python3 "$here/accessible_tree.py" has "Клетка 1, 1: пусто" "Клетка 10, 5: пусто" "Клетка 10, 9: пусто" \
+  "Очки: 34" "Клетка 10, 10: красный шар, выбран" || fail "the keys pressed during the walk did not act after it"
+/usr/bin/python3 "$here/accessible_tree.py" board 4 || fail "the board does not read as it was left"
 /usr/bin/python3 "$here/accessible_tree.py" focused "Клетка 10, 10: красный шар, выбран" ||
   fail "the cursor did not follow the keys pressed during the walk"
 echo "a screen reader hears the board"

@@ -6,6 +6,8 @@
   accessible_tree.py selected      the ball of column 1, row 1 is selected
   accessible_tree.py focused NAME  the object with the keyboard is named NAME
   accessible_tree.py has NAME...   objects of these names are in the tree
+  accessible_tree.py board N       exactly N cells hold a ball, and the red
+                                   ball of column 10, row 10 is the selected one
 
 Each check waits up to ten seconds for the tree to show it and prints the
 tree it saw when it fails.
@@ -49,7 +51,8 @@ def check_loaded(window):
         problems.append(f"{len(cells)} cells, not 100")
     for name in ("Клетка 1, 1: синий шар", "Клетка 3, 5: зелёный шар", "Клетка 10, 10: красный шар",
                  "Клетка 2, 1: пусто", "Клетка 5, 3: пусто", "Клетка 4, 4: коричневый шар",
-                 "Клетка 7, 2: сиреневый шар"):
+                 "Клетка 7, 2: сиреневый шар", "Клетка 10, 5: синий шар", "Клетка 10, 8: синий шар",
+                 "Клетка 10, 9: пусто"):
         if name not in cells:
             problems.append(f"no cell {name!r}")
     labels = [n.name for n in nodes if n.getRoleName() == "label"]
@@ -86,6 +89,20 @@ def check_focused(window, name):
     return []
 
 
+def check_board(window, balls):
+    cells = [n for n, _ in descendants(window) if n.getRoleName() == "table cell" and n.name.startswith("Клетка ")]
+    held = sorted(n.name for n in cells if not n.name.endswith(": пусто"))
+    selected = [n.name for n in cells if n.getState().contains(pyatspi.STATE_SELECTED)]
+    problems = []
+    if len(cells) != 100:
+        problems.append(f"{len(cells)} cells, not 100")
+    if len(held) != balls:
+        problems.append(f"{len(held)} cells hold a ball, not {balls}: {held}")
+    if selected != ["Клетка 10, 10: красный шар, выбран"]:
+        problems.append(f"the cells read as selected: {selected}")
+    return problems
+
+
 def check_has(window, names):
     present = {n.name for n, _ in descendants(window)}
     return [f"nothing named {name!r}" for name in names if name not in present]
@@ -105,6 +122,8 @@ def main():
                 problems = check_selected(window)
             elif what == "focused":
                 problems = check_focused(window, sys.argv[2])
+            elif what == "board":
+                problems = check_board(window, int(sys.argv[2]))
             elif what == "has":
                 problems = check_has(window, sys.argv[2:])
             else:

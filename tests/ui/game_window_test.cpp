@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -30,6 +31,9 @@
 #include "fakes.h"
 #include "found.h"
 #include "game_window.h"
+#include "held_key.h"
+#include "pictures.h"
+#include "record_window.h"
 #include "your_name.h"
 
 namespace krb::ui {
@@ -403,6 +407,33 @@ protected:
     void note() {
         shots.push_back({frames.ms(), Painted(*window), scoreText().toStdString()});
         for (int k = 1; k <= 100; ++k) unpainted += cell(k)->paintedCode() != shown(k);
+        heard.push_back(hear());
+    }
+
+    // What a screen reader hears of the board as a frame is shown: the cells
+    // heard as selected, and every cell whose name is not what it shows (a
+    // selected ball the blink hides is heard as `hiddenBall`).
+    struct Heard {
+        std::vector<int> selected;
+        std::vector<std::string> wrong;
+    };
+    std::vector<Heard> heard;
+    int hiddenBall = 0;
+    Heard hear() {
+        Heard h;
+        for (int k = 1; k <= 100; ++k) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(cell(k));
+            const bool selected = a->state().selected;
+            if (selected) h.selected.push_back(k);
+            int code = cell(k)->paintedCode();
+            if (code == 0 && selected) code = hiddenBall;
+            QString name = QStringLiteral("Клетка %1, %2: ").arg(krb::ColumnOf(k)).arg(krb::RowOf(k));
+            name += code != 0 ? BallName(code) + QStringLiteral(" шар") : QStringLiteral("пусто");
+            if (selected) name += QStringLiteral(", выбран");
+            if (a->text(QAccessible::Name) != name)
+                h.wrong.push_back((a->text(QAccessible::Name) + " (shows " + name + ")").toStdString());
+        }
+        return h;
     }
     void playOut(int late = 0) {
         while (frames.waiting()) frames.fire(late);
@@ -487,6 +518,45 @@ TEST_F(FrameTest, ARunVanishesBallByBallAndScoresWithItsLastFrame) {
     EXPECT_EQ(game().occupiedCount(), 0) << "no new balls after a removal";
 }
 
+// A screen reader hears each frame as it is shown: the ball's cell is
+// empty from the frame the ball leaves it, the ball and its selection are
+// heard in the cell it steps into, and a ball that vanishes is heard nowhere.
+TEST_F(FrameTest, AScreenReaderHearsEachFrameAsItIsShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        const char* script;  // the new balls, far from everything
+        int ball, target;
+        bool hidden;  // the blink hides the ball when the move starts
+        std::vector<std::vector<int>> selected;  // the cells heard as selected, frame by frame
+    };
+    for (const Case& c : {
+             Case{"a walk", {"1"}, "c45 k1 c78 k2 c93 k3", 1, 3, false, {{1}, {2}, {}}},
+             Case{"a walk from a ball the blink hides", {"1"}, "c45 k1 c78 k2 c93 k3", 1, 3, true, {{1}, {2}, {}}},
+             // Through cell 42 into cell 41, where the ball completes a run
+             // and vanishes with it, the last of five.
+             Case{"a walk into a run", {"1111.", ".....1"}, "", 52, 41, false,
+                  {{52}, {42}, {41}, {41}, {41}, {41}, {}, {}}},
+         }) {
+        open();
+        board(c.rows);
+        krb::test::Script(random, c.script);
+        click(c.ball);
+        if (c.hidden) tick();
+        hiddenBall = c.hidden ? 1 : 0;
+        heard.clear();
+        watch();
+        click(c.target);
+        hiddenBall = 0;  // the walk leaves no ball hidden
+        playOut();
+        ASSERT_EQ(heard.size(), c.selected.size()) << c.what;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].selected, c.selected[i]) << c.what << ", frame " << i;
+            EXPECT_EQ(heard[i].wrong, std::vector<std::string>{}) << c.what << ", frame " << i;
+        }
+    }
+}
+
 // --- Input while the frames play --------------------------------------------------
 
 // Column 1 holds a red ball at the top and a green one at the bottom; the
@@ -566,43 +636,83 @@ TEST_F(HeldInputTest, AWindowGoneMidWalkLeavesNoFrameToCome) {
     EXPECT_FALSE(frames.waiting()) << "the clock outlives the window; it must not call into it";
 }
 
-TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterIt) {
-    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);  // the window must end the program itself
+// What the desktop sends the main window when its close box is clicked.
+void CloseBox(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// Runs the event loop with the rest of the frames played from inside it, as
+// the timer plays them, until the program ends; the loop's code, 7 when the
+// program did not end within three seconds.
+int PlayOutUntilTheEnd(HandClock& frames) {
+    QTimer rest;
+    rest.setSingleShot(true);
+    QObject::connect(&rest, &QTimer::timeout, [&] {
+        frames.pauseBegins = nullptr;
+        while (frames.waiting()) frames.fire();
+    });
+    rest.start(0);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(3000);
+    return QCoreApplication::exec();
+}
+
+// The window must end the program itself, not Qt once its last window is closed.
+class NoQuitOnClose {
+public:
+    NoQuitOnClose() { QApplication::setQuitOnLastWindowClosed(false); }
+    ~NoQuitOnClose() { QApplication::setQuitOnLastWindowClosed(was_); }
+
+private:
+    bool was_ = QApplication::quitOnLastWindowClosed();
+};
+
+TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterItAndNothingAfterThemRuns) {
+    const NoQuitOnClose noQuit;
     struct Case {
         const char* what;
         std::function<void()> act;
     };
     for (const Case& c : {Case{"Выход", [this] { press("ExitPr"); }},
-                          Case{"the close box", [this] {
-                                   // What the desktop sends the window when its close box is clicked.
-                                   QCloseEvent close;
-                                   QCoreApplication::sendEvent(window->windowHandle(), &close);
-                               }}}) {
+                          Case{"Ctrl+Q", [this] { QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
+                          Case{"the close box", [this] { CloseBox(window.get()); }}}) {
         open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        game().setScore("14");
         startWalk();
+        click(10);  // before the end: selects the green ball after the walk
         c.act();
-        EXPECT_TRUE(window->isVisible()) << c.what;
-        QTimer walk;  // the rest of the walk, from inside the event loop
-        walk.setSingleShot(true);
-        QObject::connect(&walk, &QTimer::timeout, [&] {
-            frames.pauseBegins = nullptr;
-            while (frames.waiting()) frames.fire();
-        });
-        walk.start(0);
-        QTimer guard;  // ends the loop with another code if the window does not
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-        guard.start(3000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << c.what;
+        // Behind the end: a save (its input box), a load (the files dialog),
+        // a new game by its button and by its key, a click on a cell, the
+        // close box again.
+        press("Saving");
+        press("Loading");
+        press("NewGame");
+        QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        click(5);
+        CloseBox(window.get());
+        EXPECT_TRUE(window->isVisible()) << c.what << ": not before the walk has been shown";
+
+        EXPECT_EQ(PlayOutUntilTheEnd(frames), 0) << c.what;
         EXPECT_EQ(cell(7)->paintedCode(), 1) << c.what << ": the ball arrived first";
+        EXPECT_EQ(game().StartPole, 10) << c.what << ": what came before the end ran";
+        EXPECT_EQ(game().score(), "14") << c.what << ": no new game after the end";
+        EXPECT_EQ(krb::test::OpenWindow("Files", [](const QWidget&) { return true; }), nullptr)
+            << c.what << ": no files dialog after the end";
+        EXPECT_FALSE(timerOn()) << c.what << ": no blink after the end";
+        EXPECT_FALSE(window->isVisible()) << c.what;
+        // Input that comes after the end is dropped as it comes.
+        press("NewGame");
+        EXPECT_EQ(game().score(), "14") << c.what;
     }
-    QApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 TEST_F(GameWindowTest, ExitAndTheCloseBoxEndTheProgramAtOnce) {
-    const bool quitOnClose = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);
+    const NoQuitOnClose noQuit;
     for (const auto& act : std::vector<std::function<void()>>{
              [&] { press("ExitPr"); }, [&] { window->close(); }}) {
         open();
@@ -613,31 +723,37 @@ TEST_F(GameWindowTest, ExitAndTheCloseBoxEndTheProgramAtOnce) {
         guard.start(3000);
         EXPECT_EQ(QCoreApplication::exec(), 0);
     }
-    QApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 // --- The game over -----------------------------------------------------------------
 
-TEST_F(FrameTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSweep) {
-    // Every cell holds a ball, no two alike side by side, but for cell 15,
-    // where the ball of cell 5 goes, and cells 55 and 88. Cells 1..4 hold
-    // colour 5: the last ball given, into cell 5, completes a run of five
-    // on a full board, which the final sweep then takes away.
-    krb::test::Rows rows = krb::test::PatternRows();
-    for (int k = 1; k <= 4; ++k) krb::test::SetCell(rows, k, '5');
-    for (int k : {15, 55, 88}) krb::test::SetCell(rows, k, '.');
-    board(rows);
-    game().setScore("40");
-    QCoreApplication::processEvents();
-    krb::test::Script(random, "c55 k1 c88 k2 c5 k5");
-    click(5);
-    ASSERT_EQ(game().StartPole, 5);
-    watch();
-    click(15);
-    ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
-    ASSERT_TRUE(frames.waiting());
+// The walk that fills the board: every cell holds a ball, no two alike side
+// by side, but for cell 15, where the ball of cell 5 goes, and cells 55 and
+// 88. Cells 1..4 hold colour 5: the last ball given, into cell 5, completes a
+// run of five on a full board, which the final sweep then takes away. The
+// score is 40 when the board is found full, 50 at the end.
+class FillingWalkTest : public FrameTest {
+protected:
+    void startFillingWalk() {
+        krb::test::Rows rows = krb::test::PatternRows();
+        for (int k = 1; k <= 4; ++k) krb::test::SetCell(rows, k, '5');
+        for (int k : {15, 55, 88}) krb::test::SetCell(rows, k, '.');
+        board(rows);
+        game().setScore("40");
+        QCoreApplication::processEvents();
+        krb::test::Script(random, "c55 k1 c88 k2 c5 k5");
+        click(5);
+        ASSERT_EQ(game().StartPole, 5);
+        watch();
+        click(15);
+        ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
+        ASSERT_TRUE(frames.waiting());
+    }
+    static krb::YourName* yourName() { return krb::test::ShownWindow<krb::YourName>("YourName"); }
+};
 
-    auto yourName = [] { return krb::test::ShownWindow<krb::YourName>("YourName"); };
+TEST_F(FillingWalkTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSweep) {
+    startFillingWalk();
     frames.fire();
     EXPECT_EQ(yourName(), nullptr) << "not while frames play";
     EXPECT_TRUE(window->isEnabled());
@@ -654,6 +770,55 @@ TEST_F(FrameTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSwee
     EXPECT_EQ(game().occupiedCount(), 95) << "the held clicks were dropped: no new game";
     EXPECT_EQ(game().StartPole, 0) << "and no selection";
     delete name;
+}
+
+// The close box ends the program whole: no window of the game is left up
+// alone, the name window least of all, and nothing is written or asked.
+TEST_F(FillingWalkTest, TheCloseBoxDuringTheWalkThatFillsTheBoardEndsTheProgramWhole) {
+    const NoQuitOnClose noQuit;
+    // Notes whether a name window was still up as the main window went.
+    struct Going : QObject {
+        int hides = 0;
+        bool nameLeftUp = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) {
+                ++hides;
+                nameLeftUp = nameLeftUp || yourName() != nullptr;
+            }
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool nameFirst;  // the close box clicked once the name window is up, or during the walk
+    };
+    for (const Case& c : {Case{"during the walk", false}, Case{"under the name window", true}}) {
+        open();
+        Going going;
+        window->installEventFilter(&going);
+        startFillingWalk();
+        if (c.nameFirst) {
+            playOut();
+            ASSERT_NE(yourName(), nullptr) << c.what;
+            ASSERT_FALSE(window->isEnabled()) << c.what;
+            QTimer::singleShot(0, [this] { CloseBox(window.get()); });
+        } else {
+            frames.fire();
+            CloseBox(window.get());
+            EXPECT_TRUE(window->isVisible()) << c.what << ": not before the walk has been shown";
+        }
+        EXPECT_EQ(PlayOutUntilTheEnd(frames), 0) << c.what;
+        EXPECT_EQ(paintOf(5, 5) >= 0, true) << c.what << ": the walk was shown to its last ball";
+        EXPECT_EQ(going.hides, 1) << c.what;
+        EXPECT_FALSE(going.nameLeftUp) << c.what << ": the main window went while the name window was up";
+        EXPECT_EQ(yourName(), nullptr) << c.what;
+        if (!c.nameFirst) {
+            EXPECT_TRUE(window->findChildren<krb::YourName*>().isEmpty())
+                << c.what << ": the name was asked for after the close box";
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath("records"))) << c.what << ": nothing written";
+        window->removeEventFilter(&going);
+    }
 }
 
 // --- Sound -------------------------------------------------------------------
@@ -724,6 +889,35 @@ TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"mine.krb"});
     EXPECT_EQ(QDir(sounds.path()).entryList(QDir::Files), QStringList{"s2.wav"})
         << "nothing is saved beside the sounds";
+}
+
+// --- Keys held down ---------------------------------------------------------------
+
+// A button pressed by a key held down acts once: "Новая игра" deals once,
+// and "Таблица рекордов" opens the table, whose OK has the keyboard, without
+// the repeats pressing that OK and closing it again.
+TEST_F(GameWindowTest, AKeyHeldOnAButtonPressesItOnce) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The repeats marked as such, and unmarked, as a busy desktop may send them.
+    for (const bool marked : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            auto* newGame = control<QPushButton>("NewGame");
+            QSignalSpy deals(newGame, &QPushButton::clicked);
+            newGame->setFocus();
+            test::HoldKey(key, Qt::NoModifier, 5, marked);
+            EXPECT_EQ(deals.count(), 1) << key << (marked ? "" : ", repeats unmarked");
+        }
+        control<QPushButton>("Records")->setFocus();
+        test::HoldKey(Qt::Key_Return, Qt::NoModifier, 5, marked);
+        auto* table = krb::test::ShownWindow<krb::Record>("Record");
+        ASSERT_NE(table, nullptr) << "the table is still up" << (marked ? "" : ", repeats unmarked");
+        EXPECT_FALSE(window->isVisible());
+        QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
 }
 
 // --- About ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
@@ -86,6 +87,39 @@ TEST_F(InputHoldTest, ADialogThatHeldInputOpensTakesTheRestInItsWait) {
     EXPECT_EQ(clicked, std::vector<char>{'a'}) << "b came while the dialog was up, to the window under it";
     click(b);
     EXPECT_EQ(clicked.back(), 'b');
+}
+
+// The program ends while input waits: none of what waits is handed on, and
+// nothing that comes later is let through either.
+TEST_F(InputHoldTest, InputAfterTheEndIsDropped) {
+    int closes = 0;
+    struct Closes : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Close) ++*count;
+            return false;
+        }
+    } watch;
+    watch.count = &closes;
+    window.installEventFilter(&watch);
+
+    click(a);
+    EXPECT_FALSE(hold.holdsClose(window.windowHandle()));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+    click(b);
+    EXPECT_TRUE(hold.holdsClose(window.windowHandle())) << "the close box waits with the clicks";
+    hold.endInput();
+    EXPECT_EQ(hold.held(), 0);
+    busy = false;
+    hold.release();
+    click(a);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    QCloseEvent again;
+    QCoreApplication::sendEvent(window.windowHandle(), &again);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(closes, 0);
+    window.removeEventFilter(&watch);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "board_keys.h"
 #include "cell_widget.h"
+#include "held_key.h"
 
 // The board and the commands at the keyboard, on a stand-in main window that
 // hands its unused keys to BoardKeys as the game's main window does.
@@ -56,6 +59,7 @@ protected:
     QWidget* focus() const { return QApplication::focusWidget(); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
 
+    HeldKeysActOnce heldKeys;  // as the game has it
     KeysWindow window;
 };
 
@@ -145,6 +149,88 @@ TEST_F(BoardKeysTest, EnterPressesTheButtonWithTheKeyboard) {
     window.buttons[3]->setFocus();
     key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(window.pressed, (std::vector<std::string>{"Saving", "About"}));
+}
+
+// A key held down: the keyboard repeats it, and the command, the button or
+// the cell acts once all the same.
+TEST_F(BoardKeysTest, AKeyHeldDownActsOnce) {
+    struct Case {
+        const char* what;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<std::string> pressed;
+        std::vector<int> clicked;
+    };
+    const Case cases[] = {
+        {"Enter on a button", window.buttons[0], Qt::Key_Return, Qt::NoModifier, {"NewGame"}, {}},
+        {"keypad Enter on a button", window.buttons[2], Qt::Key_Enter, Qt::KeypadModifier, {"Loading"}, {}},
+        {"Space on a button", window.buttons[0], Qt::Key_Space, Qt::NoModifier, {"NewGame"}, {}},
+        {"Ctrl+N", window.cells[5], Qt::Key_N, Qt::ControlModifier, {"NewGame"}, {}},
+        {"F1", window.buttons[1], Qt::Key_F1, Qt::NoModifier, {"About"}, {}},
+        {"Space on a cell", window.cells[34], Qt::Key_Space, Qt::NoModifier, {}, {34}},
+        {"Enter on a cell", window.cells[34], Qt::Key_Return, Qt::NoModifier, {}, {34}},
+    };
+    for (const bool marked : {true, false}) {
+        for (const Case& c : cases) {
+            window.pressed.clear();
+            window.clicked.clear();
+            c.from->setFocus();
+            test::HoldKey(c.key, c.mods, 5, marked);
+            EXPECT_EQ(window.pressed, c.pressed) << c.what << (marked ? "" : ", repeats unmarked");
+            EXPECT_EQ(window.clicked, c.clicked) << c.what << (marked ? "" : ", repeats unmarked");
+        }
+    }
+}
+
+TEST_F(BoardKeysTest, AnArrowHeldDownMovesTheCursorOn) {
+    for (const bool marked : {true, false}) {
+        window.cells[1]->setFocus();
+        test::HoldKey(Qt::Key_Right, Qt::NoModifier, 4, marked);  // the press and four repeats
+        EXPECT_EQ(focus(), window.cells[51]);
+        EXPECT_EQ(window.keys->cursor(), 51);
+    }
+}
+
+// A dialog of the game: Enter presses its default button from anywhere in
+// it, and the button with the keyboard; a key held down presses once, while
+// a letter held in a text box types on.
+TEST(HeldKeysInADialog, PressItsButtonsOnce) {
+    HeldKeysActOnce heldKeys;
+    QDialog dialog;
+    auto* text = new QLineEdit(&dialog);
+    auto* ok = new QPushButton("OK", &dialog);
+    auto* other = new QPushButton("other", &dialog);
+    text->setGeometry(0, 0, 100, 20);
+    ok->setGeometry(0, 30, 50, 20);
+    other->setGeometry(60, 30, 50, 20);
+    ok->setDefault(true);
+    std::vector<std::string> pressed;
+    QObject::connect(ok, &QPushButton::clicked, [&] { pressed.push_back("OK"); });
+    QObject::connect(other, &QPushButton::clicked, [&] { pressed.push_back("other"); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    struct Case {
+        const char* what;
+        QWidget* from;
+        Qt::Key key;
+        std::vector<std::string> pressed;
+    };
+    for (const bool marked : {true, false}) {
+        for (const Case& c : {Case{"Enter in the text box", text, Qt::Key_Return, {"OK"}},
+                              Case{"Enter on the default button", ok, Qt::Key_Return, {"OK"}},
+                              Case{"Enter on another button", other, Qt::Key_Enter, {"other"}},
+                              Case{"Space on a button", other, Qt::Key_Space, {"other"}}}) {
+            pressed.clear();
+            c.from->setFocus();
+            test::HoldKey(c.key, Qt::NoModifier, 5, marked);
+            EXPECT_EQ(pressed, c.pressed) << c.what << (marked ? "" : ", repeats unmarked");
+        }
+    }
+    text->setFocus();
+    test::HoldKey(Qt::Key_A, Qt::NoModifier, 2);
+    test::HoldKey(Qt::Key_Space, Qt::NoModifier, 2);
+    EXPECT_EQ(text->text(), "aaa   ") << "typed, a held key repeats as ever";
 }
 
 // What a screen reader hears of a cell: column, then row, the ball's colour
