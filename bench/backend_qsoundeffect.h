@@ -7,7 +7,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "sound.h"
+#include "ui/sound.h"
 
 namespace krb::bench {
 

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-#include "cell_widget.h"
-#include "game_window.h"
-#include "real_seams.h"
+#include "ui/cell_widget.h"
+#include "ui/game_window.h"
+#include "ui/real_seams.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "game.h"
-#include "random.h"
+#include "board/game.h"
+#include "board/random.h"
 
 namespace {
 

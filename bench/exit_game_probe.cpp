@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "cell_widget.h"
-#include "first_frame.h"
-#include "game_window.h"
-#include "pictures.h"
-#include "real_seams.h"
+#include "ui/cell_widget.h"
+#include "bench/first_frame.h"
+#include "ui/game_window.h"
+#include "ui/pictures.h"
+#include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "game_file.h"
-#include "prompts.h"
-#include "random.h"
+#include "board/game.h"
+#include "saves/game_file.h"
+#include "widgets/prompts.h"
+#include "board/random.h"
 
 extern char** environ;
 

@@ -56,9 +56,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "sound.h"
-#include "backend_pulse.h"
-#include "backend_qsoundeffect.h"
+#include "ui/sound.h"
+#include "bench/backend_pulse.h"
+#include "bench/backend_qsoundeffect.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "first_frame.h"
+#include "bench/first_frame.h"
 #include KRB_PROBE_BACKEND
 
 int main(int argc, char** argv) {

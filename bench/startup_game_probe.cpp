@@ -3,11 +3,11 @@
 
 #include <QApplication>
 
-#include "first_frame.h"
-#include "game_window.h"
-#include "look.h"
-#include "pictures.h"
-#include "real_seams.h"
+#include "bench/first_frame.h"
+#include "ui/game_window.h"
+#include "widgets/look.h"
+#include "ui/pictures.h"
+#include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "first_frame.h"
+#include "bench/first_frame.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();

@@ -1,4 +1,4 @@
-#include "cells.h"
+#include "board/cells.h"
 
 namespace krb {
 

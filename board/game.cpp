@@ -1,4 +1,4 @@
-#include "game.h"
+#include "board/game.h"
 
 namespace krb {
 

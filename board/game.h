@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cells.h"
-#include "seams.h"
+#include "board/cells.h"
+#include "board/seams.h"
 
 namespace krb {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game.h"
+#include "board/game.h"
 
 namespace krb {
 

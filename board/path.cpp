@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game.h"
+#include "board/game.h"
 
 namespace krb {
 

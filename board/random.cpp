@@ -1,4 +1,4 @@
-#include "random.h"
+#include "board/random.h"
 
 #include <chrono>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "seams.h"
+#include "board/seams.h"
 
 namespace krb {
 

@@ -1,4 +1,4 @@
-#include "score.h"
+#include "board/score.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The line sweep: every run of five or more of one colour in a column, a row
 // or a diagonal vanishes ball by ball and scores 2 points a ball.
 
-#include "game.h"
-#include "score.h"
+#include "board/game.h"
+#include "board/score.h"
 
 namespace krb {
 

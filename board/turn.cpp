@@ -1,7 +1,7 @@
 // The player's side of the board: clicks on cells, the blink of the selected
 // ball, the sequence of a turn and a new game.
 
-#include "game.h"
+#include "board/game.h"
 
 namespace krb {
 

@@ -1,12 +1,12 @@
-#include "records_file.h"
+#include "records/records_file.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "fields.h"
-#include "score.h"
+#include "textfiles/fields.h"
+#include "board/score.h"
 
 namespace krb {
 

@@ -1,11 +1,11 @@
-#include "records_flow.h"
+#include "records/records_flow.h"
 
 #include <QLineEdit>
 #include <QWidget>
 
 #include <utility>
 
-#include "game_dialog.h"
+#include "widgets/game_dialog.h"
 
 namespace krb {
 

@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QString>
 
-#include "game.h"
-#include "prompts.h"
-#include "record_window.h"
-#include "seams.h"
-#include "your_name.h"
+#include "board/game.h"
+#include "widgets/prompts.h"
+#include "records/record.h"
+#include "board/seams.h"
+#include "records/your_name.h"
 
 class QWidget;
 

@@ -1,14 +1,15 @@
-#include "your_name.h"
+#include "records/your_name.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "game_dialog.h"
-#include "look.h"
-#include "name_rules.h"
-#include "twips.h"
+#include "widgets/game_dialog.h"
+#include "widgets/fitting_label.h"
+#include "widgets/look.h"
+#include "records/name_validator.h"
+#include "widgets/twips.h"
 
 namespace krb {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "design.h"
+#include "widgets/design.h"
 
 class QLabel;
 class QLineEdit;

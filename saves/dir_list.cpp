@@ -1,4 +1,4 @@
-#include "dir_list.h"
+#include "saves/dir_list.h"
 
 #include <QDir>
 #include <QStyle>

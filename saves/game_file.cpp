@@ -1,4 +1,4 @@
-#include "game_file.h"
+#include "saves/game_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <charconv>
 #include <string>
 
-#include "fields.h"
-#include "score.h"
+#include "textfiles/fields.h"
+#include "board/score.h"
 
 namespace krb {
 

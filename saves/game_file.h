@@ -10,8 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "game.h"
-#include "prompts.h"
+#include "board/game.h"
+#include "widgets/prompts.h"
 
 namespace krb {
 

@@ -1,4 +1,4 @@
-#include "board_keys.h"
+#include "ui/board_keys.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "cell_widget.h"
-#include "pictures.h"
+#include "ui/cell_widget.h"
+#include "ui/pictures.h"
 
 namespace krb::ui {
 

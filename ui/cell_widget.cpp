@@ -1,4 +1,4 @@
-#include "cell_widget.h"
+#include "ui/cell_widget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 namespace krb::ui {
 

@@ -1,4 +1,4 @@
-#include "display_guard.h"
+#include "ui/display_guard.h"
 
 #include <QByteArray>
 #include <QMessageLogContext>

@@ -13,54 +13,15 @@
 // the moment the board was found full.
 
 #include <QObject>
-#include <QTimer>
-#include <chrono>
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "seams.h"
+#include "ui/frame_clock.h"
+#include "ui/frame_screen.h"
+#include "board/seams.h"
 
 namespace krb::ui {
-
-// The clock the frames keep to and the one timer they are played by.
-class FrameClock {
-public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    virtual ~FrameClock() = default;
-    virtual TimePoint now() const = 0;
-    // Calls `due` once, as soon as `deadline` has come; a call not yet made
-    // is replaced.
-    virtual void wakeAt(TimePoint deadline, std::function<void()> due) = 0;
-    // Forgets the call not yet made.
-    virtual void cancel() = 0;
-};
-
-// The steady clock and a precise single-shot QTimer.
-class QtFrameClock : public FrameClock {
-public:
-    QtFrameClock();
-    TimePoint now() const override;
-    void wakeAt(TimePoint deadline, std::function<void()> due) override;
-    void cancel() override;
-
-private:
-    void arm();
-
-    QTimer timer_;
-    TimePoint deadline_{};
-    std::function<void()> due_;
-};
-
-// Where the frames appear: the window. It takes each change as an observer
-// of the board would, and then paints all of a frame's changes at once.
-class FrameScreen : public krb::BoardObserver {
-public:
-    // Puts every change taken since the last call on the screen before it
-    // returns.
-    virtual void paintChanges() = 0;
-};
 
 class FramePlayer : public QObject,
                     public krb::BoardObserver,

@@ -1,4 +1,4 @@
-#include "game_window.h"
+#include "ui/game_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,16 +13,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "about_dialog.h"
-#include "blink_timer.h"
-#include "board_keys.h"
-#include "cell_widget.h"
-#include "game_dialog.h"
-#include "input_hold.h"
-#include "layout.h"
-#include "look.h"
-#include "pictures.h"
-#include "twips.h"
+#include "ui/about_pr.h"
+#include "ui/qt_blink_timer.h"
+#include "ui/board_keys.h"
+#include "ui/cell_widget.h"
+#include "widgets/game_dialog.h"
+#include "ui/input_hold.h"
+#include "ui/layout.h"
+#include "widgets/fitting_label.h"
+#include "widgets/look.h"
+#include "ui/pictures.h"
+#include "widgets/twips.h"
 
 namespace krb::ui {
 

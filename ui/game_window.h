@@ -16,15 +16,15 @@
 #include <array>
 #include <memory>
 
-#include "commands.h"
-#include "frame_player.h"
-#include "board_keys.h"
-#include "game.h"
-#include "program_dirs.h"
-#include "prompts.h"
-#include "records_flow.h"
-#include "scaling.h"
-#include "sound.h"
+#include "saves/save_load_commands.h"
+#include "ui/frame_player.h"
+#include "ui/board_keys.h"
+#include "board/game.h"
+#include "ui/program_dirs.h"
+#include "widgets/prompts.h"
+#include "records/records_flow.h"
+#include "ui/scaling.h"
+#include "ui/sound.h"
 
 class QLabel;
 class QPushButton;

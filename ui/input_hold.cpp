@@ -1,4 +1,4 @@
-#include "input_hold.h"
+#include "ui/input_hold.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scaling.h"
+#include "ui/scaling.h"
 
 namespace krb::ui {
 

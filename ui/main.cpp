@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "display_guard.h"
-#include "game_window.h"
-#include "look.h"
-#include "pictures.h"
-#include "program_dirs.h"
-#include "real_seams.h"
+#include "ui/display_guard.h"
+#include "ui/game_window.h"
+#include "widgets/look.h"
+#include "ui/pictures.h"
+#include "ui/program_dirs.h"
+#include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
     // With no display to show the window on, one plain line says so, whether

@@ -12,7 +12,7 @@
 #include <QSize>
 #include <QString>
 
-#include "look.h"  // the ground colour, which the balls, the cells and the windows share
+#include "widgets/look.h"  // the ground colour, which the balls, the cells and the windows share
 
 namespace krb::ui {
 

@@ -1,4 +1,4 @@
-#include "program_dirs.h"
+#include "ui/program_dirs.h"
 
 #include <QDir>
 #include <QFileInfo>

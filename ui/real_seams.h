@@ -4,11 +4,11 @@
 // frames and the screen. The program builds them here, and so do the
 // benchmarks that measure the game as the player gets it.
 
-#include "frame_player.h"
-#include "game_window.h"
-#include "qt_prompts.h"
-#include "random.h"
-#include "sound.h"
+#include "ui/frame_player.h"
+#include "ui/game_window.h"
+#include "widgets/qt_prompts.h"
+#include "board/random.h"
+#include "ui/sound.h"
 
 namespace krb::ui {
 

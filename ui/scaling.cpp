@@ -1,4 +1,4 @@
-#include "scaling.h"
+#include "ui/scaling.h"
 
 #include <cmath>
 #include <limits>

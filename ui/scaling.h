@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "cells.h"
-#include "design.h"
+#include "board/cells.h"
+#include "widgets/design.h"
 
 namespace krb::ui {
 

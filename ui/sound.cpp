@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "ui/sound.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

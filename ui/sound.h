@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "seams.h"
+#include "board/seams.h"
 
 struct ca_context;
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cells.h"
-#include "twips.h"
+#include "board/cells.h"
+#include "widgets/twips.h"
 
 namespace krb::ui {
 

@@ -1,4 +1,4 @@
-#include "game_dialog.h"
+#include "widgets/game_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "design.h"
+#include "widgets/design.h"
 
 class QPushButton;
 

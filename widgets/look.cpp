@@ -1,4 +1,4 @@
-#include "look.h"
+#include "widgets/look.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -84,38 +84,6 @@ QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smalles
     }
     base.setPointSizeF(smallest);
     return base;
-}
-
-FittingLabel::FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), full_(font()) {
-    setTextFormat(Qt::PlainText);
-}
-
-void FittingLabel::setFullFont(const QFont& font) {
-    full_ = font;
-    fit();
-}
-
-void FittingLabel::setText(const QString& text) {
-    QLabel::setText(text);
-    fit();
-}
-
-void FittingLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    fit();
-}
-
-void FittingLabel::paintEvent(QPaintEvent* event) {
-    if (text() != fitted_) fit();
-    QLabel::paintEvent(event);
-}
-
-void FittingLabel::fit() {
-    fitted_ = text();
-    // The label's own margins and indent take from the room.
-    const int room = contentsRect().width() - std::max(0, indent()) - 1;
-    const QFont fitting = FontFittingWidth(full_, text(), room);
-    if (fitting != font()) setFont(fitting);
 }
 
 void ShowBesideCaption(const QLabel& caption, QLabel& value) {

@@ -35,29 +35,6 @@ QFont WindowFont();
 // points, in which `text` on one line is no wider than `width` pixels.
 QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);
 
-// A label whose font shrinks, below the size it is given, as far as its text
-// needs to stay whole within its width; a short text keeps the full size.
-class FittingLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit FittingLabel(const QString& text, QWidget* parent = nullptr);
-
-    // The size the font has when the text fits.
-    void setFullFont(const QFont& font);
-    void setText(const QString& text);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    // A text set through QLabel is fitted here, before it is drawn.
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void fit();
-
-    QFont full_;
-    QString fitted_;
-};
-
 // A value shown beside its caption ("Очки:" and the score): the value's text
 // starts clear of the caption's however wide the caption's font makes it,
 // and a screen reader hears both together ("Очки: 12").

@@ -1,4 +1,4 @@
-#include "qt_prompts.h"
+#include "widgets/qt_prompts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "game_dialog.h"
-#include "twips.h"
+#include "widgets/game_dialog.h"
+#include "widgets/twips.h"
 
 namespace krb::ui {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "prompts.h"
+#include "widgets/prompts.h"
 
 namespace krb::ui {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "cells.h"
+#include "board/cells.h"
 
 namespace krb::ui {
 

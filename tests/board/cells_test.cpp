@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cells.h"
-#include "fakes.h"
+#include "board/cells.h"
+#include "tests/support/fakes.h"
 
 namespace krb {
 namespace {

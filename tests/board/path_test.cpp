@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board_helpers.h"
+#include "tests/board/board_helpers.h"
 
 namespace krb::test {
 namespace {

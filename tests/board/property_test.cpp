@@ -9,7 +9,7 @@
 #include <deque>
 #include <random>
 
-#include "board_helpers.h"
+#include "tests/board/board_helpers.h"
 
 namespace krb::test {
 namespace {

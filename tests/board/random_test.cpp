@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "random.h"
+#include "board/random.h"
 
 namespace krb {
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "board_helpers.h"
-#include "score.h"
+#include "tests/board/board_helpers.h"
+#include "board/score.h"
 
 namespace krb::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "board_helpers.h"
+#include "tests/board/board_helpers.h"
 
 namespace krb::test {
 namespace {

@@ -32,8 +32,8 @@
 #include <cstring>
 #include <vector>
 
-#include "seams.h"
-#include "sound.h"
+#include "board/seams.h"
+#include "ui/sound.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include <deque>
 #include <string>
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "game_file.h"
-#include "known_files.h"
-#include "records_file.h"
+#include "saves/game_file.h"
+#include "tests/faults/known_files.h"
+#include "records/records_file.h"
 
 namespace {
 

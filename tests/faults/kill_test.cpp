@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "game_file.h"
-#include "known_files.h"
-#include "records_file.h"
+#include "saves/game_file.h"
+#include "tests/faults/known_files.h"
+#include "records/records_file.h"
 
 namespace krb::faults {
 namespace {

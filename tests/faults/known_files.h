@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "game.h"
-#include "quiet_seams.h"
-#include "records_file.h"
+#include "board/game.h"
+#include "tests/support/quiet_seams.h"
+#include "records/records_file.h"
 
 namespace krb::faults {
 

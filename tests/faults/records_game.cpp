@@ -22,11 +22,11 @@
 #include <iostream>
 #include <string>
 
-#include "found.h"
-#include "game.h"
-#include "quiet_seams.h"
-#include "records_file.h"
-#include "records_flow.h"
+#include "tests/support/found.h"
+#include "board/game.h"
+#include "tests/support/quiet_seams.h"
+#include "records/records_file.h"
+#include "records/records_flow.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "records_file.h"
+#include "records/records_file.h"
 
 namespace krb {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "prompts.h"
-#include "quiet_seams.h"
+#include "board/game.h"
+#include "widgets/prompts.h"
+#include "tests/support/quiet_seams.h"
 
 namespace krb::fuzz {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fields.h"
-#include "fuzz_support.h"
-#include "game_file.h"
-#include "score.h"
+#include "textfiles/fields.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "saves/game_file.h"
+#include "board/score.h"
 
 namespace {
 

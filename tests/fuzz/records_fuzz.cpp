@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "fields.h"
-#include "fuzz_support.h"
-#include "name_rules.h"
-#include "records_file.h"
+#include "textfiles/fields.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "records/name_validator.h"
+#include "records/records_file.h"
 
 namespace {
 

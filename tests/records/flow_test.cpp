@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
-#include "as_nobody.h"
-#include "fakes.h"
-#include "found.h"
-#include "records_flow.h"
-#include "records_support.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/fakes.h"
+#include "tests/support/found.h"
+#include "records/records_flow.h"
+#include "tests/records/records_support.h"
 
 namespace krb {
 namespace {

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "found.h"
-#include "name_rules.h"
-#include "records_support.h"
-#include "your_name.h"
+#include "tests/support/found.h"
+#include "records/name_validator.h"
+#include "tests/records/records_support.h"
+#include "records/your_name.h"
 
 namespace krb {
 namespace {

@@ -9,10 +9,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "as_nobody.h"
+#include "tests/support/as_nobody.h"
 
-#include "name_rules.h"
-#include "records_support.h"
+#include "records/name_validator.h"
+#include "tests/records/records_support.h"
 
 namespace krb {
 namespace {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "fields.h"
-#include "prompts.h"
-#include "records_file.h"
+#include "textfiles/fields.h"
+#include "widgets/prompts.h"
+#include "records/records_file.h"
 
 namespace krb {
 

@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "found.h"
-#include "record_window.h"
-#include "your_name.h"
+#include "tests/support/found.h"
+#include "records/record.h"
+#include "records/your_name.h"
 
 // The offscreen screen has 96 dots per inch: 15 twips a pixel.
 

@@ -17,13 +17,13 @@
 #include <map>
 #include <string>
 
-#include "commands.h"
-#include "dir_list.h"
-#include "fakes.h"
-#include "found.h"
-#include "files_dialog.h"
-#include "game_file.h"
-#include "scripted_prompts.h"
+#include "saves/save_load_commands.h"
+#include "saves/dir_list.h"
+#include "tests/support/fakes.h"
+#include "tests/support/found.h"
+#include "saves/files.h"
+#include "saves/game_file.h"
+#include "tests/saves/scripted_prompts.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "as_nobody.h"
-#include "fields.h"
-#include "file_size_limit.h"
+#include "tests/support/as_nobody.h"
+#include "textfiles/fields.h"
+#include "tests/saves/file_size_limit.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <map>
 #include <string>
 
-#include "as_nobody.h"
-#include "fakes.h"
-#include "file_size_limit.h"
-#include "fields.h"
-#include "game_file.h"
-#include "score.h"
-#include "scripted_prompts.h"
+#include "tests/support/as_nobody.h"
+#include "tests/support/fakes.h"
+#include "tests/saves/file_size_limit.h"
+#include "textfiles/fields.h"
+#include "saves/game_file.h"
+#include "board/score.h"
+#include "tests/saves/scripted_prompts.h"
 
 namespace {
 

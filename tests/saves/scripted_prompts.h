@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "prompts.h"
+#include "widgets/prompts.h"
 
 namespace krb::test {
 

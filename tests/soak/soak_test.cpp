@@ -30,10 +30,10 @@
 #include <utility>
 #include <vector>
 
-#include "game.h"
-#include "game_file.h"
-#include "random.h"
-#include "scripted_prompts.h"
+#include "board/game.h"
+#include "saves/game_file.h"
+#include "board/random.h"
+#include "tests/saves/scripted_prompts.h"
 
 namespace krb::test {
 namespace {

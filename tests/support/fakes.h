@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game.h"
+#include "board/game.h"
 
 namespace krb::test {
 

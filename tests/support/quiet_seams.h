@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game.h"
+#include "board/game.h"
 
 namespace krb::test {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 namespace krb::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "sound.h"
+#include "ui/sound.h"
 
 namespace krb::ui::test {
 

@@ -24,17 +24,17 @@
 #include <map>
 #include <vector>
 
-#include "about_dialog.h"
-#include "board_helpers.h"
-#include "cell_widget.h"
-#include "fake_player.h"
-#include "fakes.h"
-#include "found.h"
-#include "game_window.h"
-#include "held_key.h"
-#include "pictures.h"
-#include "record_window.h"
-#include "your_name.h"
+#include "ui/about_pr.h"
+#include "tests/board/board_helpers.h"
+#include "ui/cell_widget.h"
+#include "tests/ui/fake_player.h"
+#include "tests/support/fakes.h"
+#include "tests/support/found.h"
+#include "ui/game_window.h"
+#include "tests/ui/held_key.h"
+#include "ui/pictures.h"
+#include "records/record.h"
+#include "records/your_name.h"
 
 namespace krb::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <QWindow>
 #include <vector>
 
-#include "input_hold.h"
+#include "ui/input_hold.h"
 
 namespace krb::ui {
 namespace {

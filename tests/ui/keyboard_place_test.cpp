@@ -23,17 +23,17 @@
 #include <string>
 #include <vector>
 
-#include "about_dialog.h"
-#include "board_helpers.h"
-#include "cell_widget.h"
-#include "fake_player.h"
-#include "fakes.h"
-#include "files_dialog.h"
-#include "found.h"
-#include "game_window.h"
-#include "qt_prompts.h"
-#include "record_window.h"
-#include "your_name.h"
+#include "ui/about_pr.h"
+#include "tests/board/board_helpers.h"
+#include "ui/cell_widget.h"
+#include "tests/ui/fake_player.h"
+#include "tests/support/fakes.h"
+#include "saves/files.h"
+#include "tests/support/found.h"
+#include "ui/game_window.h"
+#include "widgets/qt_prompts.h"
+#include "records/record.h"
+#include "records/your_name.h"
 
 namespace krb::ui {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "board_keys.h"
-#include "cell_widget.h"
-#include "held_key.h"
+#include "ui/board_keys.h"
+#include "ui/cell_widget.h"
+#include "tests/ui/held_key.h"
 
 // The board and the commands at the keyboard, on a stand-in main window that
 // hands its unused keys to BoardKeys as the game's main window does.

@@ -8,7 +8,7 @@
 #include <QPixmapCache>
 #include <QSize>
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 namespace krb::ui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "cell_widget.h"
-#include "pictures.h"
+#include "ui/cell_widget.h"
+#include "ui/pictures.h"
 
 namespace krb::ui {
 namespace {

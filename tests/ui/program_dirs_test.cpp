@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "program_dirs.h"
+#include "ui/program_dirs.h"
 
 namespace krb::ui {
 namespace {

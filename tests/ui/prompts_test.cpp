@@ -11,8 +11,8 @@
 #include <QWindow>
 #include <functional>
 
-#include "game_dialog.h"
-#include "qt_prompts.h"
+#include "widgets/game_dialog.h"
+#include "widgets/qt_prompts.h"
 
 namespace krb::ui {
 namespace {

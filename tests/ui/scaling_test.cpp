@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "layout.h"
-#include "scaling.h"
+#include "ui/layout.h"
+#include "ui/scaling.h"
 
 namespace krb::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "fake_player.h"
-#include "sound.h"
+#include "tests/ui/fake_player.h"
+#include "ui/sound.h"
 
 namespace krb::ui {
 namespace {

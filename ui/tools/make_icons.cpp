@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pictures.h"
+#include "ui/pictures.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {

@@ -1,4 +1,4 @@
-#include "blink_timer.h"
+#include "ui/qt_blink_timer.h"
 
 namespace krb::ui {
 

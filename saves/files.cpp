@@ -1,4 +1,4 @@
-#include "files_dialog.h"
+#include "saves/files.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,10 +15,10 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "dir_list.h"
-#include "design.h"
-#include "game_dialog.h"
-#include "game_file.h"
+#include "saves/dir_list.h"
+#include "widgets/design.h"
+#include "widgets/game_dialog.h"
+#include "saves/game_file.h"
 
 namespace krb {
 

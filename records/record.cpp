@@ -1,13 +1,14 @@
-#include "record_window.h"
+#include "records/record.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
 
-#include "game_dialog.h"
-#include "look.h"
-#include "twips.h"
+#include "widgets/game_dialog.h"
+#include "widgets/fitting_label.h"
+#include "widgets/look.h"
+#include "widgets/twips.h"
 
 namespace krb {
 

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "design.h"
-#include "records_file.h"
+#include "widgets/design.h"
+#include "records/records_file.h"
 
 class QPushButton;
 

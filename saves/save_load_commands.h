@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QString>
 
-#include "files_dialog.h"
-#include "game.h"
-#include "prompts.h"
+#include "saves/files.h"
+#include "board/game.h"
+#include "widgets/prompts.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "about_dialog.h"
+#include "ui/about_pr.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "game_dialog.h"
-#include "layout.h"
-#include "twips.h"
+#include "widgets/game_dialog.h"
+#include "ui/layout.h"
+#include "widgets/twips.h"
 
 namespace krb::ui {
 

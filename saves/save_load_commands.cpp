@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "saves/save_load_commands.h"
 
 #include <QWidget>
 

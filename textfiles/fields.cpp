@@ -1,4 +1,4 @@
-#include "fields.h"
+#include "textfiles/fields.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

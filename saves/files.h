@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "game.h"
-#include "prompts.h"
+#include "board/game.h"
+#include "widgets/prompts.h"
 
 class QComboBox;
 class QListWidget;

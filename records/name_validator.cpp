@@ -1,6 +1,6 @@
-#include "name_rules.h"
+#include "records/name_validator.h"
 
-#include "fields.h"
+#include "textfiles/fields.h"
 
 namespace krb {
 

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "seams.h"
+#include "board/seams.h"
 
 namespace krb::ui {
 
