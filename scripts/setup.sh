@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  # The sounds: libcanberra and its driver for the desktop's sound server.
-  libcanberra-dev libcanberra-pulse
-  # The sound benchmark's other back ends: Qt Multimedia, plain libpulse.
-  qt6-multimedia-dev libpulse-dev
+  # The sounds: the desktop's sound server's client library, and libsndfile
+  # to read the files into its sample cache.
+  libpulse-dev libsndfile1-dev
+  # The sound benchmark's other back ends: Qt Multimedia, libcanberra.
+  qt6-multimedia-dev libcanberra-dev libcanberra-pulse
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
