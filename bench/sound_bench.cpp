@@ -482,7 +482,7 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
     }
     for (const std::string& name : order) {
         const Tally& t = tallies[name];
-        std::printf("%-13s %d runs (%d timed): every cue sounded in %d; walk ticks %d/%d, blink ticks %d/%d, chime "
+        std::printf("%-15s %d runs (%d timed): every cue sounded in %d; walk ticks %d/%d, blink ticks %d/%d, chime "
                     "whole %d/%d; failed plays %d\n",
                     name.c_str(), t.runs, t.timed, t.whole, t.walkTicks, t.timed * 6, t.blinkTicks, t.timed * 3,
                     t.chimes, t.timed, t.failedPlays);
@@ -490,11 +490,11 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
                               : 100.0 * static_cast<double>(std::count_if(t.delays.begin(), t.delays.end(),
                                                                           [](double d) { return d <= 20; })) /
                                     static_cast<double>(t.delays.size());
-        std::printf("%-13s sound starts after its frame: median %.1f ms, p95 %.1f ms, max %.1f ms (%.1f %% within "
+        std::printf("%-15s sound starts after its frame: median %.1f ms, p95 %.1f ms, max %.1f ms (%.1f %% within "
                     "20 ms); play holds the thread: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
                     name.c_str(), Percentile(t.delays, 0.5), Percentile(t.delays, 0.95), Percentile(t.delays, 1.0),
                     within, Percentile(t.blocks, 0.5), Percentile(t.blocks, 0.95), Percentile(t.blocks, 1.0));
-        std::printf("%-13s (the measure's own error, the second click against the first: median %.1f ms, max "
+        std::printf("%-15s (the measure's own error, the second click against the first: median %.1f ms, max "
                     "%.1f ms)\n",
                     name.c_str(), Percentile(t.clickErrors, 0.5), Percentile(t.clickErrors, 1.0));
     }
@@ -525,7 +525,7 @@ int Blink(const std::string& backend, const QString& dir, int seconds) {
     blink.start(400);
     RunUntil(start + seconds * 1000000000LL);
     const double wall = (MonotonicNs() - start) / 1e9;
-    std::printf("%-13s processor time while a ball blinks: %.3f %% of a core\n", backend.c_str(),
+    std::printf("%-15s processor time while a ball blinks: %.3f %% of a core\n", backend.c_str(),
                 100.0 * (CpuSeconds() - cpu) / wall);
     return 0;
 }
