@@ -8,7 +8,9 @@
 #   - "О программе" opens within 1 s of its click, and closes again;
 #   - the plays the server never took switch "Звуки" off: once the server
 #     goes on (SIGCONT) the blink is silent;
-#   - "Звуки" pressed, the blink's ticks are heard again.
+#   - "Звуки" pressed, the blink's ticks are heard again;
+#   - the server killed and started afresh: "Звуки" goes off with the next
+#     tick, and pressed again it sounds through the new server.
 #   sound_stalled_on_x.sh <krombiki> <krb_e2e_screen> <krb_e2e_uncover> <krb_e2e_cue> <directory of s1.wav and s2.wav>
 #                         <artifacts directory>
 set -euo pipefail
@@ -165,5 +167,25 @@ ticks=$(heard again 2)
 shot again
 echo "\"Звуки\" pressed: $ticks ticks in 2 s"
 [ "$ticks" -ge 3 ] || fail "with \"Звуки\" pressed after the server went on, the ticks were not heard ($ticks)"
+
+# --- The server killed and started afresh -------------------------------------------
+kill -KILL "$keeper_pid" "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+keeper_pid=""
+sleep 1  # a tick or two fail: "Звуки" goes off
+start_sound_server "$work" norewinds=1 || fail "the sound server did not start again: $(tail -n 5 "$work/pulse.log")"
+server_pid=$SOUND_SERVER_PID
+pactl set-default-sink nul
+pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
+  2>>"$work/pacat.log" &
+keeper_pid=$!
+ticks=$(heard restarted-off 1.5)
+echo "a new server, \"Звуки\" not pressed: $ticks ticks in 1.5 s"
+[ "$ticks" -eq 0 ] || fail "the plays to the killed server did not switch \"Звуки\" off ($ticks ticks heard)"
+click_main Sound
+ticks=$(heard restarted 2)
+echo "\"Звуки\" pressed: $ticks ticks in 2 s through the new server"
+[ "$ticks" -ge 3 ] || fail "with \"Звуки\" pressed, the ticks were not heard through the new server ($ticks)"
+
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
-echo "the game never waited for the stopped server, and sounds again"
+echo "the game never waited for the stopped server, and sounds again, through a new one too"

@@ -106,6 +106,30 @@ TEST(CueSounds, EachCueItsOwnFileAndNoPlayWhileTheToggleIsOff) {
     EXPECT_TRUE(toggle.on);
 }
 
+// A play that fails after it was handed over switches the sound off too,
+// until the player switches it on; once the cues are gone, nobody hears it.
+TEST(CueSounds, AFailureToldLaterTurnsTheToggleOff) {
+    QTemporaryDir dir;
+    Touch(dir.filePath("s2.wav"));
+    FakePlayer player;
+    FakeSwitch toggle;
+    {
+        CueSounds cues(dir.path(), player, toggle);
+        cues.cue(krb::Cue::Step);
+        EXPECT_TRUE(toggle.on) << "handed over";
+        player.failLater();
+        EXPECT_FALSE(toggle.on);
+        cues.cue(krb::Cue::Step);
+        EXPECT_EQ(player.played.size(), 1) << "no play while the toggle is off";
+        toggle.on = true;
+        cues.cue(krb::Cue::Step);
+        EXPECT_EQ(player.played.size(), 2);
+        EXPECT_TRUE(toggle.on);
+    }
+    player.failLater();
+    EXPECT_TRUE(toggle.on) << "a failure after the cues have gone";
+}
+
 // --- The player against servers that do not play ---------------------------
 // (With a real server the cues are recorded by the e2e sound tests.)
 
