@@ -18,9 +18,9 @@ namespace krb::bench {
 // Plain libpulse: the samples read by our own reader, uploaded into the
 // sample cache once per file under a name of this connection's own; a play
 // asks the server to play it and does not wait for the answer.
-class PulsePlayer : public ui::SoundPlayer {
+class PlainPulsePlayer : public ui::SoundPlayer {
 public:
-    ~PulsePlayer() override {
+    ~PlainPulsePlayer() override {
         if (loop_ == nullptr) return;
         pa_threaded_mainloop_lock(loop_);
         if (context_ != nullptr) {

@@ -24,6 +24,7 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-bench.XXXXXX")
 sound_pid=""
 cleanup() {
+  [ -z "$sound_pid" ] || kill -CONT "$sound_pid" 2>/dev/null || true
   [ -z "$sound_pid" ] || kill "$sound_pid" 2>/dev/null || true
   [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
   rm -rf "$work"
@@ -57,6 +58,12 @@ echo "\"Выход\" to the end of the process, a ball having blinked"
 if [ "$sound" != none ]; then
   printf 'with the sound server: '
   "$bin/krb_exit_bench" "${EXIT_RUNS:-10}" "$bin/krb_exit_game_probe"
+  # The server stopped (SIGSTOP) before the game starts: its tick is never
+  # taken, and the game must not wait for it to end.
+  printf 'with the sound server stopped: '
+  kill -STOP "$sound_pid"
+  "$bin/krb_exit_bench" "${EXIT_RUNS:-10}" "$bin/krb_exit_game_probe"
+  kill -CONT "$sound_pid"
 fi
 printf 'without a sound server: '
 PULSE_SERVER=unix:$work/no-sound-server "$bin/krb_exit_bench" "${EXIT_RUNS:-10}" "$bin/krb_exit_game_probe"

@@ -13,11 +13,19 @@
 //                                          quit_ns= (for krb_exit_bench)
 //   krb_sound_bench fails BACKEND DIR      the first play's result; meant to
 //                                          be run with no sound server
+//   krb_sound_bench stall BACKEND DIR PID  a tick every 50 ms while the sound
+//                                          server PID is stopped (SIGSTOP),
+//                                          then again once it goes on: how
+//                                          long each play holds the thread,
+//                                          when the failure is told
 //   krb_sound_bench list                   the back ends
 //
-// BACKEND: qsoundeffect (Qt Multimedia's sound effect), canberra (the game's
-// own player: libcanberra's pulse driver and the server's sample cache), pulse
-// (plain libpulse: samples uploaded once, played by the server).
+// BACKEND: qsoundeffect (Qt Multimedia's sound effect), canberra (libcanberra's
+// pulse driver and the server's sample cache, on the caller's thread),
+// canberra-thread (the same on a thread of its own behind a short queue),
+// pulse (plain libpulse on its threaded main loop, the caller waiting for the
+// lock and each upload), pulse-async (the game's own player: libpulse's
+// asynchronous calls on a thread of its own, the sample cache, libsndfile).
 //
 // How a cue's start is timed against its frame: the recording is of the null
 // output's monitor, whose samples follow one another at exactly 44.1 kHz of
@@ -56,7 +64,11 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include "ui/sound.h"
+#include "bench/backend_canberra.h"
 #include "bench/backend_pulse.h"
 #include "bench/backend_qsoundeffect.h"
 
@@ -72,10 +84,28 @@ constexpr int kRate = 44100;
 
 std::unique_ptr<krb::ui::SoundPlayer> MakePlayer(const std::string& name) {
     if (name == "qsoundeffect") return std::make_unique<krb::bench::EffectPlayer>();
-    if (name == "canberra") return std::make_unique<krb::ui::CanberraPlayer>();
-    if (name == "pulse") return std::make_unique<krb::bench::PulsePlayer>();
+    if (name == "canberra") return std::make_unique<krb::bench::CanberraPlayer>();
+    if (name == "canberra-thread") return std::make_unique<krb::bench::CanberraThreadPlayer>();
+    if (name == "pulse") return std::make_unique<krb::bench::PlainPulsePlayer>();
+    if (name == "pulse-async") return std::make_unique<krb::ui::PulsePlayer>();
     return nullptr;
 }
+
+// Counts the failures a player tells later, through the event loop.
+struct FailureCount {
+    explicit FailureCount(krb::ui::SoundPlayer& player) : player_(player) {
+        player_.setFailureListener([this] {
+            ++count;
+            if (firstNs == 0) firstNs = MonotonicNs();
+        });
+    }
+    ~FailureCount() { player_.setFailureListener({}); }
+    int count = 0;
+    long long firstNs = 0;
+
+private:
+    krb::ui::SoundPlayer& player_;
+};
 
 // --- The reference clicks --------------------------------------------------------
 
@@ -204,6 +234,7 @@ void RunUntil(long long deadlineNs) {
 int Play(const std::string& backend, const QString& dir) {
     std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
+    FailureCount failures(*player);
     Reference reference;
     if (!reference.start()) {
         std::fprintf(stderr, "no sound server for the reference clicks\n");
@@ -248,6 +279,7 @@ int Play(const std::string& backend, const QString& dir) {
     RunUntil(start + kTurnEndMs * 1000000LL);
     std::printf("ref %lld\n", reference.click());
     RunUntil(MonotonicNs() + 200'000'000);
+    std::printf("failed %d\n", failures.count);
     std::printf("end\n");
     std::fflush(stdout);
     return 0;
@@ -317,6 +349,7 @@ struct Run {
     std::string backend;
     std::vector<long long> refs;
     std::vector<Cue> cues;
+    int failedLater = 0;
 };
 
 std::vector<Run> ReadLog(const char* path) {
@@ -329,9 +362,11 @@ std::vector<Run> ReadLog(const char* path) {
         long long a = 0, b = 0;
         int ok = 0;
         if (std::sscanf(line, "run %31s", word) == 1) {
-            runs.push_back({word, {}, {}});
+            runs.push_back({word, {}, {}, 0});
         } else if (runs.empty()) {
             continue;
+        } else if (std::sscanf(line, "failed %d", &ok) == 1) {
+            runs.back().failedLater = ok;
         } else if (std::sscanf(line, "ref %lld", &a) == 1) {
             runs.back().refs.push_back(a);
         } else if (std::sscanf(line, "cue %31s %lld %lld %d", kind, &a, &b, &ok) == 4) {
@@ -438,6 +473,7 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
             t.blocks.push_back(c.blockNs / 1e6);
             if (!c.ok) ++t.failedPlays;
         }
+        t.failedPlays += run.failedLater;
         const int walk = std::max(0, counted[0]), blink = std::max(0, counted[1]), chimeOk = std::max(0, counted[2]);
         t.walkTicks += walk;
         t.blinkTicks += blink;
@@ -446,7 +482,7 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
     }
     for (const std::string& name : order) {
         const Tally& t = tallies[name];
-        std::printf("%-13s %d runs (%d timed): every cue sounded in %d; walk ticks %d/%d, blink ticks %d/%d, chime "
+        std::printf("%-15s %d runs (%d timed): every cue sounded in %d; walk ticks %d/%d, blink ticks %d/%d, chime "
                     "whole %d/%d; failed plays %d\n",
                     name.c_str(), t.runs, t.timed, t.whole, t.walkTicks, t.timed * 6, t.blinkTicks, t.timed * 3,
                     t.chimes, t.timed, t.failedPlays);
@@ -454,11 +490,11 @@ int Analyse(const char* rawPath, const char* logPath, const QString& dir) {
                               : 100.0 * static_cast<double>(std::count_if(t.delays.begin(), t.delays.end(),
                                                                           [](double d) { return d <= 20; })) /
                                     static_cast<double>(t.delays.size());
-        std::printf("%-13s sound starts after its frame: median %.1f ms, p95 %.1f ms, max %.1f ms (%.1f %% within "
+        std::printf("%-15s sound starts after its frame: median %.1f ms, p95 %.1f ms, max %.1f ms (%.1f %% within "
                     "20 ms); play holds the thread: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
                     name.c_str(), Percentile(t.delays, 0.5), Percentile(t.delays, 0.95), Percentile(t.delays, 1.0),
                     within, Percentile(t.blocks, 0.5), Percentile(t.blocks, 0.95), Percentile(t.blocks, 1.0));
-        std::printf("%-13s (the measure's own error, the second click against the first: median %.1f ms, max "
+        std::printf("%-15s (the measure's own error, the second click against the first: median %.1f ms, max "
                     "%.1f ms)\n",
                     name.c_str(), Percentile(t.clickErrors, 0.5), Percentile(t.clickErrors, 1.0));
     }
@@ -489,7 +525,7 @@ int Blink(const std::string& backend, const QString& dir, int seconds) {
     blink.start(400);
     RunUntil(start + seconds * 1000000000LL);
     const double wall = (MonotonicNs() - start) / 1e9;
-    std::printf("%-13s processor time while a ball blinks: %.3f %% of a core\n", backend.c_str(),
+    std::printf("%-15s processor time while a ball blinks: %.3f %% of a core\n", backend.c_str(),
                 100.0 * (CpuSeconds() - cpu) / wall);
     return 0;
 }
@@ -509,11 +545,65 @@ int Exit(const std::string& backend, const QString& dir) {
 int Fails(const std::string& backend, const QString& dir) {
     std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
+    FailureCount failures(*player);
     const long long before = MonotonicNs();
     const bool ok = player->play(dir + "/s2.wav");
     const double ms = (MonotonicNs() - before) / 1e6;
-    std::printf("%-13s with no sound server the first play %s (%.1f ms)\n", backend.c_str(),
-                ok ? "reports success" : "fails", ms);
+    if (!ok) {
+        std::printf("%-15s with no sound server the first play fails (%.1f ms)\n", backend.c_str(), ms);
+        return 0;
+    }
+    // A player that does not wait tells the failure later.
+    for (int i = 0; i < 150 && failures.count == 0; ++i) RunUntil(MonotonicNs() + 10'000'000);
+    if (failures.count > 0)
+        std::printf("%-15s with no sound server the first play fails, told %.1f ms later (the play held %.2f ms)\n",
+                    backend.c_str(), (failures.firstNs - before) / 1e6, ms);
+    else
+        std::printf("%-15s with no sound server the first play reports success (%.1f ms)\n", backend.c_str(), ms);
+    return 0;
+}
+
+// A tick every 50 ms for 2.5 s with the server stopped, then SIGCONT and a
+// tick every 50 ms for 1 s more, the failures told switching the sound off
+// and on again as the player would (on at once). Prints how long the plays
+// held the thread, when the first failure was told, and whether plays were
+// taken again once the server went on.
+int Stall(const std::string& backend, const QString& dir, pid_t server) {
+    std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+    if (!player) return 2;
+    FailureCount failures(*player);
+    const QString tick = dir + "/s2.wav";
+    player->play(tick);  // connected, the tick in the cache
+    RunUntil(MonotonicNs() + 300'000'000);
+    const int before = failures.count;
+    std::vector<double> holds;
+    auto ticks = [&](long long forNs) {
+        const long long start = MonotonicNs();
+        for (int k = 1; MonotonicNs() - start < forNs; ++k) {
+            RunUntil(start + k * 50'000'000LL);
+            const long long t0 = MonotonicNs();
+            player->play(tick);
+            holds.push_back((MonotonicNs() - t0) / 1e6);
+        }
+    };
+    kill(server, SIGSTOP);
+    const long long stopped = MonotonicNs();
+    ticks(2'500'000'000LL);
+    const int whileStopped = failures.count - before;
+    const double toldMs = failures.firstNs ? (failures.firstNs - stopped) / 1e6 : -1;
+    const double heldStopped = Percentile(holds, 1.0), p95Stopped = Percentile(holds, 0.95);
+    kill(server, SIGCONT);
+    RunUntil(MonotonicNs() + 300'000'000);
+    const int afterStop = failures.count;
+    holds.clear();
+    ticks(1'000'000'000LL);
+    RunUntil(MonotonicNs() + 1'200'000'000);
+    std::printf("%-15s server stopped: plays hold the thread p95 %.2f ms, max %.2f ms; failure told %s",
+                backend.c_str(), p95Stopped, heldStopped, whileStopped > 0 ? "" : "never");
+    if (whileStopped > 0) std::printf("%.0f ms after the stop (%d told)", toldMs, whileStopped);
+    std::printf("; after SIGCONT: plays hold max %.2f ms, %s\n", Percentile(holds, 1.0),
+                failures.count == afterStop ? "taken again" : "still failing");
+    std::fflush(stdout);
     return 0;
 }
 
@@ -523,7 +613,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "list") {
-        std::printf("qsoundeffect canberra pulse\n");
+        std::printf("qsoundeffect canberra canberra-thread pulse pulse-async\n");
         return 0;
     }
     if (mode == "play" && argc == 4) return Play(argv[2], QString::fromLocal8Bit(argv[3]));
@@ -531,7 +621,8 @@ int main(int argc, char** argv) {
     if (mode == "blink" && argc == 5) return Blink(argv[2], QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     if (mode == "exit" && argc == 4) return Exit(argv[2], QString::fromLocal8Bit(argv[3]));
     if (mode == "fails" && argc == 4) return Fails(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (mode == "stall" && argc == 5) return Stall(argv[2], QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     std::fprintf(stderr,
-                 "usage: krb_sound_bench play|blink S|exit|fails BACKEND DIR | analyse RAW LOG DIR\n");
+                 "usage: krb_sound_bench play|blink S|exit|fails BACKEND DIR | stall BACKEND DIR PID | analyse RAW LOG DIR\n");
     return 2;
 }

@@ -8,7 +8,10 @@
 #     timed against its frame (see bench/sound_bench.cpp for how);
 #   - processor time while a ball blinks;
 #   - the time from the decision to quit to the end of the process, with the
-#     sound server and without one;
+#     sound server, without one, and with the server stopped (SIGSTOP);
+#   - a tick every 50 ms while the server is stopped: how long each play holds
+#     the thread, when the failure is told, and whether plays are taken again
+#     once it goes on (SIGCONT);
 #   - a play with no sound server must fail;
 #   - start-up to the first frame and peak memory of a bare window with each
 #     back end linked in (in a virtual X server of its own).
@@ -38,6 +41,7 @@ sound_pid=""
 recorder_pid=""
 busy=()
 cleanup() {
+  [ -z "$sound_pid" ] || kill -CONT "$sound_pid" 2>/dev/null || true
   for p in "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -z "$recorder_pid" ] || kill "$recorder_pid" 2>/dev/null || true
   [ -z "$sound_pid" ] || kill "$sound_pid" 2>/dev/null || true
@@ -74,7 +78,7 @@ turns() {  # name
   "$bench" analyse "$raw" "$log" "$bin"
   echo "runs that did not end cleanly (an abort or a crash as the process ended):"
   for b in $backends; do
-    printf '  %-13s %s\n' "$b" "$(tr ' ' '\n' <<<"$aborted" | grep -cx "$b" || true)"
+    printf '  %-15s %s\n' "$b" "$(tr ' ' '\n' <<<"$aborted" | grep -cx "$b" || true)"
   done
   [ -z "${SOUND_KEEP:-}" ] || { mkdir -p "$SOUND_KEEP" && cp "$raw" "$log" "$SOUND_KEEP/"; }
 }
@@ -98,10 +102,25 @@ for b in $backends; do "$bench" blink "$b" "$bin" "${BLINK_SECONDS:-10}" 2>/dev/
 echo
 echo "== Quit to the end of the process (10 runs each)"
 for b in $backends; do
-  printf '%-13s with the server:    ' "$b"
+  printf '%-15s with the server:    ' "$b"
   PULSE_SERVER=$with_server "$bin/krb_exit_bench" 10 "$bench" exit "$b" "$bin" 2>/dev/null || echo "did not end cleanly"
-  printf '%-13s without a server:   ' "$b"
+  printf '%-15s without a server:   ' "$b"
   PULSE_SERVER=$no_server "$bin/krb_exit_bench" 10 "$bench" exit "$b" "$bin" 2>/dev/null || echo "did not end cleanly"
+  # A player that waits for the server waits here until libpulse gives up.
+  printf '%-15s server stopped:     ' "$b"
+  kill -STOP "$sound_pid"
+  PULSE_SERVER=$with_server timeout 20 "$bin/krb_exit_bench" 3 "$bench" exit "$b" "$bin" 2>/dev/null ||
+    echo "did not end within 20 s for 3 runs"
+  kill -CONT "$sound_pid"
+  pactl info >/dev/null
+done
+echo
+echo "== A tick every 50 ms with the server stopped for 2.5 s, then going on"
+for b in $backends; do
+  timeout 15 "$bench" stall "$b" "$bin" "$sound_pid" 2>/dev/null ||
+    printf '%-15s server stopped: a play held the thread for more than 15 s\n' "$b"
+  kill -CONT "$sound_pid"
+  pactl info >/dev/null
 done
 echo
 echo "== A play with no sound server"

@@ -23,10 +23,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the executable links decide the dependencies, and the sound
-# library's driver for the desktop's sound server, which it loads itself.
+# The libraries the executable links decide the dependencies, and the two the
+# sound loads itself with the first cue: the sound server's client library and
+# the sound file reader.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra-pulse)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, libsndfile1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 0)
 set(CPACK_KRB_OBJCOPY ${CMAKE_OBJCOPY})

@@ -7,13 +7,13 @@
 set -euo pipefail
 
 # The game: the compiler, CMake, Qt's widgets (which bring the X platform
-# plugin and the OpenGL headers Qt's CMake files ask for), the sounds through
-# libcanberra with its driver for the desktop's sound server, and a font with
-# Cyrillic letters.
+# plugin and the OpenGL headers Qt's CMake files ask for), the headers of the
+# desktop sound server's client library and of libsndfile, which reads the
+# sounds into the server's sample cache, and a font with Cyrillic letters.
 game=(
   build-essential cmake pkg-config
   qt6-base-dev
-  libcanberra-dev libcanberra-pulse
+  libpulse-dev libsndfile1-dev
   fonts-dejavu-core
 )
 # The Debian package: dpkg-shlibdeps finds its dependencies, and CPack tells
@@ -22,8 +22,8 @@ package=(dpkg-dev file)
 # The tests and the benchmarks.
 tests=(
   "${package[@]}"
-  # The sound benchmark's other back ends: Qt Multimedia, plain libpulse.
-  qt6-multimedia-dev libpulse-dev
+  # The sound benchmark's other back ends: Qt Multimedia, libcanberra.
+  qt6-multimedia-dev libcanberra-dev libcanberra-pulse
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox

@@ -13,7 +13,7 @@
 namespace krb::ui {
 
 struct RealSeams {
-    CanberraPlayer player;
+    PulsePlayer player;
     krb::StdRandom random;
     krb::SystemClock clock;
     QtPrompts prompts;

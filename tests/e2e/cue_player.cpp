@@ -49,6 +49,9 @@ private:
 // Counts the plays the cue logic asks for, and how long each holds the loop.
 class CountedPlayer : public krb::ui::SoundPlayer {
 public:
+    CountedPlayer() {
+        real_.setFailureListener([this] { reportFailure(); });
+    }
     bool play(const QString& path) override {
         QElapsedTimer held;
         held.start();
@@ -61,7 +64,7 @@ public:
     qint64 longestNs = 0;
 
 private:
-    krb::ui::CanberraPlayer real_;
+    krb::ui::PulsePlayer real_;
 };
 
 int Measure(const char* path) {

@@ -7,7 +7,8 @@
 //                                            per cell in cell order, "?" where a
 //                                            cell shows neither ground nor a ball
 //   krb_e2e_screen point NAME SW SH          where to click NAME (a cell number,
-//                                            NewGame, Saving, Loading or ExitPr) in
+//                                            NewGame, Saving, Loading, Sound, About or
+//                                            ExitPr) in
 //                                            the main window on an SW x SH screen
 //   krb_e2e_screen window-size SW SH         the main window's inside on an SW x SH
 //                                            screen, "W H"
@@ -64,6 +65,8 @@ constexpr Button kButtons[] = {
     {"Records", {120, 2520, 1932, 372}},
     {"Saving", {120, 2880, 1932, 372}},
     {"Loading", {120, 3240, 1932, 372}},
+    {"Sound", {120, 3600, 1932, 375}},
+    {"About", {120, 3960, 1932, 372}},
     {"ExitPr", {120, 4320, 1932, 372}},
 };
 

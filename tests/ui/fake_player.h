@@ -1,6 +1,7 @@
 #pragma once
 // A sound player that plays nothing: it keeps the paths it was asked to play
-// and answers every play with `result`, so a test can fail one at will.
+// and answers every play with `result`, so a test can fail one at will, at
+// once or later (failLater, as a player that does not wait tells it).
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ public:
         played << path;
         return result;
     }
+    void failLater() { reportFailure(); }
 };
 
 }  // namespace krb::ui::test

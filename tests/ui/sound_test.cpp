@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "tests/ui/fake_player.h"
 #include "ui/sound.h"
@@ -95,44 +106,227 @@ TEST(CueSounds, EachCueItsOwnFileAndNoPlayWhileTheToggleIsOff) {
     EXPECT_TRUE(toggle.on);
 }
 
-// --- The player, with no sound server ---------------------------------------
-// (With a real server the cues are recorded by the e2e sound test.)
+// A play that fails after it was handed over switches the sound off too,
+// until the player switches it on; once the cues are gone, nobody hears it.
+TEST(CueSounds, AFailureToldLaterTurnsTheToggleOff) {
+    QTemporaryDir dir;
+    Touch(dir.filePath("s2.wav"));
+    FakePlayer player;
+    FakeSwitch toggle;
+    {
+        CueSounds cues(dir.path(), player, toggle);
+        cues.cue(krb::Cue::Step);
+        EXPECT_TRUE(toggle.on) << "handed over";
+        player.failLater();
+        EXPECT_FALSE(toggle.on);
+        cues.cue(krb::Cue::Step);
+        EXPECT_EQ(player.played.size(), 1) << "no play while the toggle is off";
+        toggle.on = true;
+        cues.cue(krb::Cue::Step);
+        EXPECT_EQ(player.played.size(), 2);
+        EXPECT_TRUE(toggle.on);
+    }
+    player.failLater();
+    EXPECT_TRUE(toggle.on) << "a failure after the cues have gone";
+}
 
-class NoSoundServer : public ::testing::Test {
+// --- The player against servers that do not play ---------------------------
+// (With a real server the cues are recorded by the e2e sound tests.)
+
+// Points the player at a socket of the test's own, and puts the setting back.
+class SoundServerAddress : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         saved_ = qgetenv("PULSE_SERVER");
         hadServer_ = qEnvironmentVariableIsSet("PULSE_SERVER");
-        // A socket that is not there: the player finds no server, and none
-        // is started for it.
-        qputenv("PULSE_SERVER", ("unix:" + dir_.filePath("no-server")).toLocal8Bit());
+        socketPath_ = dir_.filePath("server");
+        // Nothing there yet: the player finds no server, and none is started for it.
+        qputenv("PULSE_SERVER", ("unix:" + socketPath_).toLocal8Bit());
     }
     void TearDown() override {
         if (hadServer_) qputenv("PULSE_SERVER", saved_);
         else qunsetenv("PULSE_SERVER");
     }
     QTemporaryDir dir_;
+    QString socketPath_;
 
 private:
     QByteArray saved_;
     bool hadServer_ = false;
 };
 
-TEST_F(NoSoundServer, EveryPlayFails) {
-    CanberraPlayer player;
-    const QString tick = QStringLiteral(KRB_BIN_DIR "/s2.wav");
-    EXPECT_FALSE(player.play(tick));
-    EXPECT_FALSE(player.play(tick)) << "a second try connects afresh, and fails the same way";
+// A sound server that takes every connection and then either never says a
+// word (a server stopped or hung) or hangs up at once (a server that dies).
+class MuteServer {
+public:
+    enum Mode { Silent, HangsUp };
+    MuteServer(const QString& path, Mode mode) : mode_(mode) {
+        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        ok_ = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              listen(listener_, 16) == 0 && pipe2(stop_, O_CLOEXEC) == 0;
+        if (ok_) thread_ = std::thread([this] { serve(); });
+    }
+    ~MuteServer() {
+        if (thread_.joinable()) {
+            [[maybe_unused]] const ssize_t n = write(stop_[1], "x", 1);
+            thread_.join();
+        }
+        for (int fd : held_) close(fd);
+        for (int fd : {listener_, stop_[0], stop_[1]})
+            if (fd >= 0) close(fd);
+    }
+    bool ok() const { return ok_; }
+    int connections() const { return connections_; }
+
+private:
+    void serve() {
+        for (;;) {
+            pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            ++connections_;
+            if (mode_ == HangsUp) close(client);
+            else held_.push_back(client);
+        }
+    }
+    Mode mode_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    bool ok_ = false;
+    std::atomic<int> connections_{0};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+// Counts what the toggle was told.
+class CountingSwitch : public SoundSwitch {
+public:
+    bool on = true;
+    int switchedOff = 0;
+    bool isOn() const override { return on; }
+    void setOn(bool v) override {
+        if (!v) ++switchedOff;
+        on = v;
+    }
+};
+
+// Runs the event loop until `done` or `ms` have passed; the time it took, or -1.
+template <class Done>
+qint64 WaitUntil(int ms, Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return clock.elapsed();
 }
 
-TEST_F(NoSoundServer, TheFirstCueSwitchesTheSoundOff) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KRB_BIN_DIR "/s2.wav"), dir_.filePath("S2.WAV")));
-    CanberraPlayer player;
-    FakeSwitch toggle;
+// Cues every 50 ms, as a walk plays them, for `ms`; the longest a cue held the caller.
+qint64 WalkFor(CueSounds& cues, int ms) {
+    qint64 longest = 0;
+    QElapsedTimer walk;
+    walk.start();
+    while (walk.elapsed() < ms) {
+        QElapsedTimer held;
+        held.start();
+        cues.cue(krb::Cue::Step);
+        longest = std::max(longest, held.elapsed());
+        WaitUntil(50, [] { return false; });
+    }
+    return longest;
+}
+
+const QString kTick = QStringLiteral(KRB_BIN_DIR "/s2.wav");
+
+TEST_F(SoundServerAddress, NoServerTheFirstCueSwitchesTheSoundOffSoon) {
+    ASSERT_TRUE(QFile::copy(kTick, dir_.filePath("S2.WAV")));
+    PulsePlayer player;
+    CountingSwitch toggle;
     CueSounds cues(dir_.path(), player, toggle);
     cues.cue(krb::Cue::Step);
-    EXPECT_FALSE(toggle.on);
+    const qint64 ms = WaitUntil(1000, [&] { return !toggle.on; });
+    EXPECT_GE(ms, 0) << "no sound server, and the sound stayed on";
+    EXPECT_EQ(toggle.switchedOff, 1);
+    toggle.on = true;  // the player switches it on again: the next cue tries afresh, and fails the same way
+    cues.cue(krb::Cue::Step);
+    EXPECT_GE(WaitUntil(1000, [&] { return !toggle.on; }), 0);
+}
+
+// A server that takes the connection and never answers (stopped, hung): the
+// cues never wait for it, each is dropped, the first play counts as failed
+// after about a second, once for all of them; with the sound on again the
+// player connects afresh.
+TEST_F(SoundServerAddress, AServerThatNeverAnswersHoldsNoCueAndFailsWithinASecond) {
+    MuteServer server(socketPath_, MuteServer::Silent);
+    ASSERT_TRUE(server.ok());
+    PulsePlayer player;
+    CountingSwitch toggle;
+    CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    const qint64 longest = WalkFor(cues, 600);
+    EXPECT_LT(longest, 100) << "a cue waited for the server";
+    EXPECT_TRUE(toggle.on) << "failed before the server had its second";
+    EXPECT_EQ(server.connections(), 1);
+    ASSERT_GE(WaitUntil(1500, [&] { return !toggle.on; }), 0) << "the play the server never took did not fail";
+    EXPECT_GE(sinceFirst.elapsed(), 900);
+    EXPECT_LE(sinceFirst.elapsed(), 1600);
+    WaitUntil(1500, [] { return false; });
+    EXPECT_EQ(toggle.switchedOff, 1) << "the failure is told once for every cue of the hang";
+
+    toggle.on = true;
+    cues.cue(krb::Cue::Step);
+    EXPECT_GE(WaitUntil(1000, [&] { return server.connections() == 2; }), 0) << "no new connection";
+    EXPECT_GE(WaitUntil(1500, [&] { return !toggle.on; }), 0);
+    EXPECT_EQ(toggle.switchedOff, 2);
+}
+
+// A server that dies: told at once, not after a second.
+TEST_F(SoundServerAddress, AServerThatHangsUpFailsAtOnce) {
+    MuteServer server(socketPath_, MuteServer::HangsUp);
+    ASSERT_TRUE(server.ok());
+    PulsePlayer player;
+    CountingSwitch toggle;
+    CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+    cues.cue(krb::Cue::Step);
+    const qint64 ms = WaitUntil(1500, [&] { return !toggle.on; });
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 500);
+}
+
+// The game's end does not wait for a server that never answers.
+TEST_F(SoundServerAddress, ThePlayerGoesAtOnceWhileTheServerHangs) {
+    MuteServer server(socketPath_, MuteServer::Silent);
+    ASSERT_TRUE(server.ok());
+    QElapsedTimer gone;
+    {
+        auto player = std::make_unique<PulsePlayer>();
+        EXPECT_TRUE(player->play(kTick));
+        ASSERT_GE(WaitUntil(1000, [&] { return server.connections() == 1; }), 0);
+        gone.start();
+    }
+    EXPECT_LT(gone.elapsed(), 150);
+}
+
+// A failure that comes after the cues have gone (the window closed) reaches nobody.
+TEST_F(SoundServerAddress, AFailureAfterTheCuesAreGoneIsDropped) {
+    PulsePlayer player;
+    CountingSwitch toggle;
+    {
+        CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+        cues.cue(krb::Cue::Step);
+    }
+    WaitUntil(500, [] { return false; });
+    EXPECT_TRUE(toggle.on);
+    EXPECT_EQ(toggle.switchedOff, 0);
 }
 
 // --- The two sounds made at build time --------------------------------------
