@@ -7,7 +7,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "ui/sound.h"
+#include "ui/sound_player.h"
 
 namespace krb::bench {
 

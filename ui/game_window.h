@@ -24,7 +24,7 @@
 #include "widgets/prompts.h"
 #include "records/records_flow.h"
 #include "ui/scaling.h"
-#include "ui/sound.h"
+#include "ui/cue_sounds.h"
 
 class QLabel;
 class QPushButton;

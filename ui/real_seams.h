@@ -8,7 +8,7 @@
 #include "ui/game_window.h"
 #include "widgets/qt_prompts.h"
 #include "board/random.h"
-#include "ui/sound.h"
+#include "ui/pulse_player.h"
 
 namespace krb::ui {
 

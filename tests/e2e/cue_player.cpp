@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "board/seams.h"
-#include "ui/sound.h"
+#include "ui/cue_sounds.h"
+#include "ui/pulse_player.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/sound.h"
+#include "ui/sound_player.h"
 
 namespace krb::ui::test {
 

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "tests/ui/fake_player.h"
-#include "ui/sound.h"
+#include "ui/cue_sounds.h"
+#include "ui/pulse_player.h"
 
 namespace krb::ui {
 namespace {
