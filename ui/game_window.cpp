@@ -15,6 +15,7 @@
 
 #include "ui/about_pr.h"
 #include "ui/qt_blink_timer.h"
+#include "ui/board_accessible.h"
 #include "ui/board_keys.h"
 #include "ui/cell_widget.h"
 #include "widgets/game_dialog.h"
@@ -96,6 +97,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(pole_, commands_);
+    heard_ = std::make_unique<BoardAccessible>(pole_);
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
@@ -221,8 +223,8 @@ void GameWindow::cellChanged(int cell, int code) {
     CellWidget* w = this->cell(cell);
     if (w == nullptr) return;  // the cells are made before the first game
     // What a screen reader hears of the cell follows the frame too.
-    if (keys_)
-        keys_->cellShown(cell, code, session_.showingBlink());
+    if (heard_)
+        heard_->cellShown(cell, code, session_.showingBlink());
     else
         w->setCode(code);
     changed(w);
@@ -235,7 +237,7 @@ void GameWindow::scoreChanged(const std::string& score) {
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
-    if (keys_) keys_->showSelection(cell, code);
+    if (heard_) heard_->showSelection(cell, code);
     // `ColorOfShar` is hidden; it holds the selected ball's picture.
     colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
 }

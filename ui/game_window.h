@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace krb::ui {
 
+class BoardAccessible;
 class BoardKeys;
 class CellWidget;
 class HeldKeysActOnce;
@@ -88,6 +89,7 @@ private:
     std::array<CellWidget*, 101> pole_{};
     CommandButtons commands_;
     std::unique_ptr<BoardKeys> keys_;
+    std::unique_ptr<BoardAccessible> heard_;
     QLabel* colorOfShar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
