@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/support/as_nobody.h"
@@ -432,6 +433,43 @@ TEST_F(GameFileTest, LoadingStopsTheBlinkThenPutsEveryCellOnceWithoutASweep) {
     EXPECT_EQ(game.startPole(), 0);
     EXPECT_EQ(game.colorOfShar(), 0);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Reading alone: what was read and what kept the file from being read whole,
+// with the board untouched; the message is the caller's.
+TEST_F(GameFileTest, ReadingGivesWhatWasReadAndTheDamage) {
+    using Damage = krb::SavedGame::Damage;
+    writeFile("good.krb", GameBytes("24", {{1, 3}, {100, 5}}));
+    writeFile("short.krb", GameBytes("24", {{1, 3}, {60, 2}}).left(4 + 50 * 5));  // the score and 50 codes
+    writeFile("empty.krb", "");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.krb"));
+    struct Case {
+        const char* what;
+        QString path;
+        Damage damage;
+        std::optional<std::string> score;
+        std::map<int, int> balls;
+    };
+    const Case cases[] = {
+        {"a good game", path("good.krb"), Damage::None, "24", {{1, 3}, {100, 5}}},
+        {"a game that ends early", path("short.krb"), Damage::EndsEarly, "24", {{1, 3}}},
+        {"an empty file", path("empty.krb"), Damage::EndsEarly, std::nullopt, {}},
+        {"no such file", path("gone.krb"), Damage::Missing, std::nullopt, {}},
+        {"no path", QString(), Damage::Missing, std::nullopt, {}},
+        {"a folder", path("folder.krb"), Damage::Unreadable, std::nullopt, {}},
+    };
+    place({{7, krb::kRed}});
+    for (const Case& c : cases) {
+        const krb::SavedGame read = krb::ReadSavedGame(c.path);
+        EXPECT_EQ(read.damage, c.damage) << c.what;
+        EXPECT_EQ(read.score, c.score) << c.what;
+        std::map<int, int> balls;
+        for (int k = 1; k <= krb::kCells; ++k)
+            if (read.codes[k] != krb::kEmpty) balls[k] = read.codes[k];
+        EXPECT_EQ(balls, c.balls) << c.what;
+    }
+    EXPECT_TRUE(rig.rec.log.empty()) << "reading changes nothing on the board";
+    EXPECT_EQ(balls(), (std::map<int, int>{{7, krb::kRed}}));
 }
 
 TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
