@@ -43,7 +43,7 @@ GameSession::GameSession(SessionSeams seams, QObject* parent)
     FrameScreen& screen = *this;
     krb::GameOverHandler& gameOver = *this;
     player_ = std::make_unique<FramePlayer>(screen, *sound_, gameOver, frameClock);
-    inputHold_ = std::make_unique<InputHold>([this] { return player_->playing(); });
+    inputHold_ = std::make_unique<InputHold>([this] { return busy(); });
     connect(player_.get(), &FramePlayer::finished, inputHold_.get(), &InputHold::release);
     connect(player_.get(), &FramePlayer::finished, this, &GameSession::finished);
     game_ = std::make_unique<krb::Game>(krb::GameSeams{player_.get(), player_.get(), player_.get(),
@@ -78,7 +78,7 @@ void GameSession::tick() {
     // The turn switches `Timer1` off before its frames play, so no tick
     // comes meanwhile; should one be under way as it does, the blink waits
     // for the frames to end like everything else.
-    if (player_->playing()) return;
+    if (busy()) return;
     blinkFrame_ = true;
     game_->Timer1Tick();
     player_->play();

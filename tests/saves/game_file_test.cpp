@@ -522,14 +522,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{QByteArray("3\0", 2), 0}, CodeCase{"\xff", 0}),
     [](const auto& info) { return "line" + std::to_string(info.index); });
 
-// Files that are not what `Save` writes, each with what the board, the score
-// and `LoadRequest` must show afterwards.
+// Files that are not what `Save` writes, each with what the board and the
+// score must show afterwards, and whether the damage is told.
 struct DamageCase {
     const char* what;
     QByteArray bytes;
     std::string score;          // the score afterwards ("17" before)
     std::map<int, int> balls;   // the board afterwards
-    bool damaged;               // "Файл сохраненной игры испорчен!" shown, LoadRequest cleared
+    bool damaged;               // "Файл сохраненной игры испорчен!" shown
 };
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 

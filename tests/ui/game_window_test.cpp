@@ -202,6 +202,31 @@ protected:
     int shown(int k) { return cell(k)->code(); }
 };
 
+// --- The game in progress without a window ---------------------------------------
+
+// Every seam left out: the game's own random numbers, no sound, the steady
+// clock; no window to show the frames or to hide.
+TEST(GameSession, PlaysWithEverySeamLeftOutAndNoWindow) {
+    GameSession session;
+    EXPECT_EQ(session.game().occupiedCount(), 3) << "a game dealt at once";
+    EXPECT_EQ(session.window(), nullptr);
+    int ball = 1;
+    while (session.game().isEmpty(ball)) ++ball;
+    session.click(ball);
+    EXPECT_EQ(session.game().startPole(), ball);
+    auto* timer1 = session.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive()) << "the selected ball blinks";
+    session.suspend(krb::Away::Disabled);
+    EXPECT_FALSE(timer1->isActive());
+    session.resume(true);
+    EXPECT_TRUE(timer1->isActive()) << "and blinks again";
+    EXPECT_FALSE(session.busy()) << "a selection plays no pause";
+    session.newGame();
+    EXPECT_EQ(session.game().startPole(), 0);
+    EXPECT_FALSE(timer1->isActive());
+}
+
 // --- The window and its controls ---------------------------------------------
 
 TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
