@@ -1,6 +1,6 @@
-// Loading hostile saved games of 1 GiB through the game's own `LoadS`: the
-// time and the memory it takes beyond what a good game's load takes. The
-// files are sparse, so they cost no disk.
+// Loading hostile saved games of 1 GiB as the game's own `LoadS` does (the
+// file read, then put on the board): the time and the memory it takes beyond
+// what a good game's load takes. The files are sparse, so they cost no disk.
 //
 //   krb_load_bench [RUNS]        5 runs of each file by default
 //
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     if (!WriteSparse(good, GoodGame(), GoodGame().size())) return 1;
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    std::printf("Loading through LoadS, median time and worst extra peak memory of %d runs each\n", runs);
+    std::printf("Loading as LoadS does (read, then put on the board), median time and worst extra peak memory of %d runs each\n", runs);
     bool allMet = true;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("case%1.krb").arg(i));
