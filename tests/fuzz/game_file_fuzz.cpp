@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KRB_FUZZ_CHECK(rig.rules.startPole() == 8 && rig.rules.blinking());
 
     YesPrompts prompts;
-    const bool whole = Load(rig, input, prompts);
+    const bool readWhole = Load(rig, input, prompts);
 
     for (int k = 1; k <= krb::kCells; ++k) {
         const int code = rig.rules.colourOf(k);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KRB_FUZZ_CHECK(prompts.messages[0].text == kDamaged);
         KRB_FUZZ_CHECK(prompts.messages[0].icon == krb::Icon::Critical);
     }
-    KRB_FUZZ_CHECK(whole == !damaged);
+    KRB_FUZZ_CHECK(readWhole == !damaged);
     // A file that gives up before the score keeps the game's own.
     if (size == 0) KRB_FUZZ_CHECK(rig.rules.score() == "41");
 
