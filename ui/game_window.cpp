@@ -1,25 +1,20 @@
 #include "ui/game_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "ui/about_pr.h"
-#include "ui/qt_blink_timer.h"
 #include "ui/board_accessible.h"
 #include "ui/board_keys.h"
 #include "ui/cell_widget.h"
 #include "widgets/game_dialog.h"
-#include "ui/input_hold.h"
 #include "ui/layout.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
