@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
 
     krb::ui::RealSeams real;
     const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameWindow window({dir, dir}, real.seams());
+    krb::ui::GameSession session(real.session(dir));
+    krb::ui::GameWindow window(session, real.prompts, dir, krb::ui::PrimaryScreen());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
 
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
-        if (window.game().colourOf(k) != krb::kEmpty) ball = k;
+        if (session.game().colourOf(k) != krb::kEmpty) ball = k;
     QTest::mouseClick(window.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
                      QPoint(10, 10));
     if (!window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive()) {

@@ -24,24 +24,20 @@ using krb::ColumnOf;
 using krb::PoleOf;
 using krb::RowOf;
 
-struct NullSeams : krb::BoardObserver, krb::Pauser, krb::SoundCues, krb::BlinkTimer,
-                   krb::GameOverHandler, krb::Clock {
-    void cellChanged(int, int) override {}
-    void scoreChanged(const std::string&) override {}
-    void pause(int) override {}
-    void cue(krb::Cue) override {}
-    void setEnabled(bool) override {}
-    bool isEnabled() const override { return false; }
-    void gameOverStart(const std::string&) override {}
+// The other seams are left out: nothing is told, paused or played.
+struct FixedClock : krb::Clock {
     double secondsSinceMidnight() override { return 45296.5; }
 };
 
-NullSeams gNull;
+FixedClock gNull;
 krb::StdRandom gRandom;
 krb::SystemClock gSystemClock;
 
 krb::GameSeams Seams(krb::Clock* clock = &gNull) {
-    return krb::GameSeams{&gNull, &gNull, &gNull, &gNull, &gRandom, clock, &gNull};
+    krb::GameSeams seams;
+    seams.random = &gRandom;
+    seams.clock = clock;
+    return seams;
 }
 
 using Codes = std::array<int, 101>;  // colour codes of cells 1..100
@@ -135,7 +131,7 @@ krb::Game MakeGame(const Position& p, krb::Clock* clock = &gNull) {
     krb::Game g(Seams(clock));
     g.FillNearOffset();
     for (int k = 1; k <= 100; ++k) g.put(k, p.codes[k]);
-    g.ColorOfShar = p.codes[p.start];
+    g.PoleClick(p.start);  // the ball that travels, selected
     return g;
 }
 
@@ -219,7 +215,7 @@ void MoveThereAndBack(benchmark::State& state, const std::vector<Position>& posi
         const auto t = static_cast<std::int16_t>(positions[b].target);
         games[b].MoveShar(s, t);
         games[b].MoveShar(t, s);
-        benchmark::DoNotOptimize(games[b].Moved);
+        benchmark::DoNotOptimize(games[b].moved());
     }
     for (std::size_t b = 0; b < games.size(); ++b)
         if (games[b].colourOf(positions[b].start) != positions[b].codes[positions[b].start])
@@ -237,7 +233,7 @@ void BM_DelShar(benchmark::State& state) {
     for (auto _ : state) {
         krb::Game& g = games[i++ % games.size()];
         g.DelShar();
-        benchmark::DoNotOptimize(g.PoleColor);
+        benchmark::DoNotOptimize(g.colourOf(1));
     }
 }
 

@@ -21,13 +21,14 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(krb::ui::WindowIcon());
     krb::ui::RealSeams real;
     const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameWindow game({dir, dir}, real.seams());
+    krb::ui::GameSession session(real.session(dir));
+    krb::ui::GameWindow game(session, real.prompts, dir, krb::ui::PrimaryScreen());
     real.prompts.setParentWindow(&game);
     game.show();
     if (!QTest::qWaitForWindowExposed(&game)) return 1;
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
-        if (game.game().colourOf(k) != krb::kEmpty) ball = k;
+        if (session.game().colourOf(k) != krb::kEmpty) ball = k;
     QTest::mouseClick(game.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
                       QPoint(10, 10));
     QTest::qWait(700);  // hidden at 200 ms, shown again with its tick at 400 ms

@@ -1,6 +1,6 @@
-// Loading hostile saved games of 1 GiB through the game's own `LoadS`: the
-// time and the memory it takes beyond what a good game's load takes. The
-// files are sparse, so they cost no disk.
+// Loading hostile saved games of 1 GiB as the game's own `LoadS` does (the
+// file read, then put on the board): the time and the memory it takes beyond
+// what a good game's load takes. The files are sparse, so they cost no disk.
 //
 //   krb_load_bench [RUNS]        5 runs of each file by default
 //
@@ -36,21 +36,23 @@ namespace {
 
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 
-class Quiet : public krb::BoardObserver, public krb::Pauser, public krb::SoundCues, public krb::BlinkTimer,
-              public krb::GameOverHandler, public krb::Prompts {
-public:
-    std::string lastMessage = "none";
-    void cellChanged(int, int) override {}
-    void scoreChanged(const std::string&) override {}
-    void pause(int) override {}
-    void cue(krb::Cue) override {}
-    void setEnabled(bool) override {}
-    bool isEnabled() const override { return false; }
-    void gameOverStart(const std::string&) override {}
-    void message(const std::string& text, const std::string&, krb::Icon) override { lastMessage = text; }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    std::string input(const std::string&, const std::string&) override { return {}; }
-};
+// What a load tells the player, in a word.
+const char* Told(krb::SavedGame::Damage damage) {
+    switch (damage) {
+        case krb::SavedGame::Damage::None: return "none";
+        case krb::SavedGame::Damage::Missing: return "missing";
+        case krb::SavedGame::Damage::Unreadable: return "unreadable";
+        case krb::SavedGame::Damage::EndsEarly: return "damaged";
+    }
+    return "?";
+}
+
+// A load as `LoadS` makes it: the file read, then put on the board.
+krb::SavedGame::Damage Load(krb::Game& game, const QString& path) {
+    const krb::SavedGame read = krb::ReadSavedGame(path);
+    game.loadPosition(krb::Position{read.score.value_or(game.score()), read.codes});
+    return read.damage;
+}
 
 // A line of /proc/self/status, in KiB.
 long StatusKb(const char* key) {
@@ -64,14 +66,10 @@ long StatusKb(const char* key) {
 
 // One load in this process: prints "<ms> <extra KiB> <message>".
 int LoadOnce(const char* path, const char* warmUp) {
-    Quiet q;
-    krb::StdRandom random;
-    krb::SystemClock clock;
-    krb::Game game(krb::GameSeams{&q, &q, &q, &q, &random, &clock, &q});
-    bool loadRequest = true;
+    krb::Game game;  // every seam left out: nothing to tell
     // A good game first: whatever the first load sets up once is not the
     // hostile file's cost.
-    krb::LoadS(game, QString::fromLocal8Bit(warmUp), loadRequest, q);
+    Load(game, QString::fromLocal8Bit(warmUp));
 
     {
         std::ofstream reset("/proc/self/clear_refs");
@@ -79,14 +77,12 @@ int LoadOnce(const char* path, const char* warmUp) {
     }
     const long before = StatusKb("VmHWM");
     const QString file = QString::fromLocal8Bit(path);
-    loadRequest = true;
-    q.lastMessage = "none";
     const auto start = std::chrono::steady_clock::now();
-    krb::LoadS(game, file, loadRequest, q);
+    const krb::SavedGame::Damage damage = Load(game, file);
     const auto end = std::chrono::steady_clock::now();
     const long after = StatusKb("VmHWM");
     std::printf("%.4f %ld %s\n", std::chrono::duration<double, std::milli>(end - start).count(),
-                std::max(0L, after - before), q.lastMessage.c_str());
+                std::max(0L, after - before), Told(damage));
     return 0;
 }
 
@@ -152,7 +148,7 @@ int main(int argc, char** argv) {
     if (!WriteSparse(good, GoodGame(), GoodGame().size())) return 1;
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    std::printf("Loading through LoadS, median time and worst extra peak memory of %d runs each\n", runs);
+    std::printf("Loading as LoadS does (read, then put on the board), median time and worst extra peak memory of %d runs each\n", runs);
     bool allMet = true;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("case%1.krb").arg(i));

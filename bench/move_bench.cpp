@@ -57,14 +57,15 @@ protected:
 // from the top left cell to the bottom right one the only way is a
 // serpentine of 54 steps. The wall colours change from row to row, so no
 // run of five stands anywhere.
-void PrepareCorridor(krb::Game& game) {
-    for (int k = 1; k <= krb::kCells; ++k) game.empty(k);
+krb::Position Corridor() {
+    krb::Position position;
     for (int c : {2, 4, 6, 8}) {
         const bool openBelow = c % 4 == 2;
         for (int r = openBelow ? 1 : 2; r <= (openBelow ? 9 : 10); ++r)
-            game.put(krb::PoleOf(c, r), (r + c) % 5 + 1);
+            position.codes[krb::PoleOf(c, r)] = (r + c) % 5 + 1;
     }
-    game.put(krb::PoleOf(1, 1), krb::kRed);
+    position.codes[krb::PoleOf(1, 1)] = krb::kRed;
+    return position;
 }
 
 constexpr int kSteps = 54;
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     // the walk plays its step cue as in the game.
     krb::ui::RealSeams real;
     const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameWindow window({dir, dir}, real.seams());
+    krb::ui::GameSession session(real.session(dir));
+    krb::ui::GameWindow window(session, real.prompts, dir, krb::ui::PrimaryScreen());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> ratios, deviations;
     for (int m = 0; m < moves; ++m) {
-        PrepareCorridor(window.game());
+        session.loadPosition(Corridor());
         QTest::qWait(300);
         QTest::mouseClick(cell(krb::PoleOf(1, 1)), Qt::LeftButton, {}, QPoint(10, 10));
         times.paints.clear();

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(krb::ui::WindowIcon());
     krb::ui::RealSeams real;
     const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameWindow game({dir, dir}, real.seams());
+    krb::ui::GameSession session(real.session(dir));
+    krb::ui::GameWindow game(session, real.prompts, dir, krb::ui::PrimaryScreen());
     real.prompts.setParentWindow(&game);
     krb::bench::FirstFrame probe(game, entered, argc, argv);
     game.show();

@@ -1,12 +1,41 @@
 #include "board/game.h"
 
+#include "board/random.h"
+
 namespace krb {
 
 const char* CueFileName(Cue cue) {
     return cue == Cue::Removal ? "s1.wav" : "s2.wav";
 }
 
-Game::Game(const GameSeams& seams) : seams_(seams) {}
+// Every seam left out: told nothing, paused by nothing, heard by no one; the
+// blink timer only keeps its switch.
+struct Game::Quiet : BoardObserver, Pauser, SoundCues, BlinkTimer, GameOverHandler {
+    void cellChanged(int, int) override {}
+    void scoreChanged(const std::string&) override {}
+    void pause(int) override {}
+    void cue(Cue) override {}
+    void setEnabled(bool on) override { this->on = on; }
+    bool isEnabled() const override { return on; }
+    void gameOverStart(const std::string&) override {}
+
+    bool on = false;
+    StdRandom random;
+    SystemClock clock;
+};
+
+Game::Game(const GameSeams& seams) : quiet_(std::make_shared<Quiet>()), seams_(seams) {
+    Quiet& q = *quiet_;
+    if (seams_.observer == nullptr) seams_.observer = &q;
+    if (seams_.pauser == nullptr) seams_.pauser = &q;
+    if (seams_.sound == nullptr) seams_.sound = &q;
+    if (seams_.timer == nullptr) seams_.timer = &q;
+    if (seams_.random == nullptr) seams_.random = &q.random;
+    if (seams_.clock == nullptr) seams_.clock = &q.clock;
+    if (seams_.gameOver == nullptr) seams_.gameOver = &q;
+}
+
+bool Game::blinking() const { return seams_.timer->isEnabled(); }
 
 int Game::colourOf(int cell) const {
     if (cell < 1 || cell > kCells) return kEmpty;
@@ -70,9 +99,16 @@ void Game::stopBlinkShowingBall() {
 
 void Game::resumeBlink() { timer().setEnabled(true); }
 
-void Game::loadPosition(const std::string& score, const std::array<int, kCells + 1>& codes) {
-    for (int k = 1; k <= kCells; ++k) put(k, codes[k]);
-    setScore(score);
+void Game::loadPosition(const Position& position) {
+    for (int k = 1; k <= kCells; ++k) put(k, position.codes[k]);
+    setScore(position.score);
+}
+
+Position Game::position() const {
+    Position p;
+    p.score = score_;
+    for (int k = 1; k <= kCells; ++k) p.codes[k] = codes_[k];
+    return p;
 }
 
 }  // namespace krb

@@ -1,11 +1,9 @@
 #include "records/records_flow.h"
 
 #include <QLineEdit>
-#include <QWidget>
 
 #include <utility>
 
-#include "widgets/game_dialog.h"
 
 namespace krb {
 
@@ -23,29 +21,27 @@ void Unload(QPointer<W>& window) {
 
 }  // namespace
 
-RecordsFlow::RecordsFlow(Prompts& prompts, QWidget* gameWindow, QString programDir, QObject* parent)
-    : QObject(parent), prompts_(prompts), gameWindow_(gameWindow),
-      programDir_(std::move(programDir)) {}
+RecordsFlow::RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QObject* parent)
+    : QObject(parent), game_(game), prompts_(prompts), programDir_(std::move(programDir)) {
+    connect(&game_, &MidEnd::gameOver, this, &RecordsFlow::gameOverStart);
+}
 
 RecordsFlow::~RecordsFlow() {
     delete yourName_.data();
     delete record_.data();
 }
 
-void RecordsFlow::attach(Game& game) { game_ = &game; }
+QString RecordsFlow::scoreText() const { return QString::fromStdString(game_.game().score()); }
 
-QString RecordsFlow::scoreText() const {
-    return game_ ? QString::fromStdString(game_->score()) : QStringLiteral("0");
-}
-
-void RecordsFlow::gameOverStart(const std::string& score) {
+void RecordsFlow::gameOverStart(const QString& score) {
     gameOver_ = true;
-    if (gameWindow_) gameWindow_->setEnabled(false);
+    // The main window stays in sight, disabled; the turn has stopped the blink.
+    game_.suspend(Away::Disabled, Blink::Untouched);
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
     if (yourName_ || record_) return;
-    yourName_ = new YourName(gameWindow_);
-    yourName_->load(QString::fromStdString(score));
+    yourName_ = new YourName(game_.window());
+    yourName_->load(score);
     connect(yourName_, &YourName::okClicked, this, &RecordsFlow::yourNameOk);
     yourName_->show();
     yourName_->activateWindow();  // the name is typed at once, without a click first
@@ -70,16 +66,15 @@ void RecordsFlow::yourNameOk() {
 void RecordsFlow::recordsClicked() {
     // The button is out of reach while a table or the name window is up.
     if (record_ || yourName_) return;
-    if (game_) game_->stopBlink();
+    game_.suspend(Away::Hidden);
     resumeBlink_ = true;
-    if (gameWindow_) gameWindow_->hide();
     openRecord();
     record_->show();
     record_->activateWindow();
 }
 
 void RecordsFlow::openRecord() {
-    record_ = new Record(gameWindow_);
+    record_ = new Record(game_.window());
     connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
     // The load step: the rows as the file holds them, read under the lock
     // another game may hold; at the end of a game the score enters them
@@ -105,11 +100,7 @@ void RecordsFlow::recordOk() {
         prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
     }
     Unload(record_);
-    ui::GiveBackGameWindow(gameWindow_);
-    if (resumeBlink_) {
-        resumeBlink_ = false;
-        if (game_) game_->resumeBlink();
-    }
+    game_.resume(std::exchange(resumeBlink_, false));
     gameOver_ = false;
 }
 

@@ -8,31 +8,26 @@
 #include <QPointer>
 #include <QString>
 
-#include "board/game.h"
+#include "widgets/mid_end.h"
 #include "widgets/prompts.h"
 #include "records/record.h"
-#include "board/seams.h"
 #include "records/your_name.h"
-
-class QWidget;
 
 namespace krb {
 
-class RecordsFlow : public QObject, public GameOverHandler {
+class RecordsFlow : public QObject {
     Q_OBJECT
 public:
+    // `game` is the game whose score enters the table, which the table
+    // suspends and resumes and whose game over starts the name entry;
     // `programDir` holds the records file.
-    RecordsFlow(Prompts& prompts, QWidget* gameWindow, QString programDir, QObject* parent = nullptr);
+    RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QObject* parent = nullptr);
     ~RecordsFlow() override;
-
-    // The game whose score enters the table and whose `Timer1` the table
-    // stops and starts.
-    void attach(Game& game);
 
     // The board is full: `GameOver`, the main window disabled, the name asked
     // for with `score`, the score of that moment. Again in the same turn it
     // changes nothing.
-    void gameOverStart(const std::string& score) override;
+    void gameOverStart(const QString& score);
 
     // The "Таблица рекордов" button: the table opened to look.
     void recordsClicked();
@@ -52,10 +47,9 @@ private:
     QString scoreText() const;
     void openRecord();
 
+    MidEnd& game_;
     Prompts& prompts_;
-    QPointer<QWidget> gameWindow_;
     QString programDir_;
-    Game* game_ = nullptr;
     QPointer<YourName> yourName_;
     QPointer<Record> record_;
     bool gameOver_ = false;

@@ -6,11 +6,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
@@ -18,17 +15,11 @@
 #include "saves/dir_list.h"
 #include "widgets/design.h"
 #include "widgets/game_dialog.h"
-#include "saves/game_file.h"
 
 namespace krb {
 
 namespace {
 
-const char* const kNamePrompt = "Введите имя файла";
-const char* const kNameTitle = "Сохранение игры";
-const char* const kBadNameText =
-    "Недопустимое имя файла! Все игры сохраняются в одну папку, поэтому имя не может "
-    "содержать знак / и символ NUL.";
 const char* const kNoFileText = "Не указан файл!";
 const char* const kNoFileTitle = "Ошибка!";
 const char* const kNoDriveText = "Этот диск недоступен!";
@@ -46,19 +37,6 @@ ui::Design FilesDesign() {
     };
 }
 
-// A name typed for a save keeps the game in the program's directory unless
-// it holds a slash, and the system ends a name at a NUL and would write some
-// other file. Every other name, "." and ".." and a backslash included, is
-// an ordinary file name once ".krb" follows it.
-bool SaveNameAllowed(const QString& name) {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-QScreen* ScreenOf(const QWidget* w) {
-    QScreen* screen = w != nullptr ? w->screen() : nullptr;
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
-}
-
 bool DriveAvailable(const QString& root) {
     const QStorageInfo volume(root);
     const QFileInfo dir(root);
@@ -67,19 +45,15 @@ bool DriveAvailable(const QString& root) {
 
 }  // namespace
 
-Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QWidget* gameWindow,
-             QString programDir)
+Files::Files(Prompts& prompts, QWidget* gameWindow, QString programDir)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      game_(game),
-      mode_(mode),
-      loadRequest_(loadRequest),
       prompts_(prompts),
-      gameWindow_(gameWindow),
       programDir_(std::move(programDir)) {
     // No parent widget: a disabled main window would disable its children,
     // and this dialog must stay usable while the main window is disabled.
     // Nor does it keep the program running once the main window is closed.
     setObjectName("Files");
+    setWindowTitle("Загрузить игру");
     setAttribute(Qt::WA_QuitOnClose, false);
 
     drive1_ = new QComboBox(this);
@@ -98,7 +72,7 @@ Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QW
     command1_->setAutoDefault(false);
     command2_->setAutoDefault(false);
 
-    placeControls();
+    placeControls(gameWindow);
     setDrives(MountedDrives());
     // The keyboard starts on the games, the first one chosen, so that Enter
     // loads it at once; the drives and the folders come before it in the
@@ -115,11 +89,12 @@ Files::Files(Game& game, FilesMode mode, bool& loadRequest, Prompts& prompts, QW
         okClicked();
     });
     connect(drive1_, &QComboBox::currentIndexChanged, this, &Files::driveChosen);
+    loadStep();
 }
 
-void Files::placeControls() {
+void Files::placeControls(QWidget* gameWindow) {
     const ui::Design design = FilesDesign();
-    const double dpi = ui::LogicalDpi(gameWindow_);
+    const double dpi = ui::LogicalDpi(gameWindow);
     ui::Place(*drive1_, design, "Drive1", dpi);
     ui::Place(*dir1_, design, "Dir1", dpi);
     ui::Place(*file1_, design, "File1", dpi);
@@ -128,7 +103,7 @@ void Files::placeControls() {
     // Kept above the main window and off the task bar, as its dialog, and
     // centred by its frame once the window manager has framed it. A close
     // from outside acts as Cancel (closeEvent).
-    ui::SetUpDialog(*this, design, dpi, gameWindow_, ui::OutsideClose::Allowed);
+    ui::SetUpDialog(*this, design, dpi, gameWindow, ui::OutsideClose::Allowed);
 }
 
 bool Files::eventFilter(QObject* watched, QEvent* event) {
@@ -142,23 +117,6 @@ bool Files::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void Files::centre() {
-    // Where the window system places the dialog itself, it stays there.
-    if (ui::WindowSystemPlacesWindows()) return;
-    QScreen* screen = ScreenOf(gameWindow_);
-    if (screen == nullptr) return;
-    // The frame is known once the window exists; until then the client
-    // area stands in for it.
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
-}
-
-void Files::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) centre();
 }
 
 QList<Files::Drive> Files::MountedDrives() {
@@ -206,40 +164,26 @@ void Files::listFiles(const QString& dir) {
 void Files::loadStep() {
     dir1_->setPath(programDir_);
     listFiles(dir1_->path());
-    if (mode_ != FilesMode::Save) return;
-
-    const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
-    const QString name = QString::fromStdString(answer);
-    if (!answer.empty() && SaveNameAllowed(name)) {
-        Save(game_, QDir(programDir_).filePath(name + ".krb"), prompts_);
-    } else {
-        // Nothing saved: the selected ball, if any, blinks again.
-        if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
-        game_.resumeBlink();
-    }
-    cancelClicked();
 }
 
 void Files::okClicked() {
     if (unloaded_) return;
-    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
-    if (chosen.isEmpty()) {
+    const QList<QListWidgetItem*> picked = file1_->selectedItems();
+    if (picked.isEmpty()) {
         prompts_.message(kNoFileText, kNoFileTitle, Icon::Warning);
         return;
     }
     // The directory's own path ends with a separator only at the root, and
     // QDir joins either without doubling it.
-    const QString gameFile = QDir(dir1_->path()).filePath(chosen.front()->text());
-    giveBackGameWindow();
-    loadRequest_ = true;
-    if (mode_ == FilesMode::Load) LoadS(game_, gameFile, loadRequest_, prompts_);
+    const QString gameFile = QDir(dir1_->path()).filePath(picked.front()->text());
     unload();
+    emit chosen(gameFile);
 }
 
 void Files::cancelClicked() {
-    loadRequest_ = false;
-    giveBackGameWindow();
+    if (unloaded_) return;
     unload();
+    emit cancelled();
 }
 
 void Files::driveChosen(int index) {
@@ -253,20 +197,10 @@ void Files::driveChosen(int index) {
     dir1_->setPath(root);
 }
 
-void Files::giveBackGameWindow() {
-    if (gameWindow_ == nullptr) return;
-    gameWindow_->setEnabled(true);
-    gameWindow_->show();
-    // The keyboard goes back where it was before the dialog opened: when the
-    // dialog was never shown (a save) at once, else as the dialog goes.
-    ui::RestoreKeyboardPlace(gameWindow_);
-}
-
 void Files::unload() {
-    if (unloaded_) return;
     unloaded_ = true;
     hide();
-    emit unloaded();
+    deleteLater();
 }
 
 void Files::reject() {

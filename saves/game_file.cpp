@@ -60,59 +60,49 @@ QByteArray ScoreLine(const std::string& score) {
 
 }  // namespace
 
-QByteArray SavedGameBytes(const Game& game) {
-    QByteArray out = ScoreLine(game.score());
-    for (int k = 1; k <= kCells; ++k) out += NumberLine(game.colourOf(k));
+QByteArray SavedGameBytes(const Position& position) {
+    QByteArray out = ScoreLine(position.score);
+    for (int k = 1; k <= kCells; ++k) out += NumberLine(position.codes[k]);
     return out;
 }
 
-void Save(Game& game, const QString& path, Prompts& prompts) {
+bool WriteSavedGame(const QString& path, const Position& position) {
+    // The new file takes the old one's place only when complete, so a failed
+    // save never leaves half a game behind (a folder that takes no new file
+    // has the file written in place). A score the reader would not take back
+    // whole is never written: such a game would load as damaged.
+    return FitsOneLine(ScoreLine(position.score)) && ReplaceFile(path, SavedGameBytes(position));
+}
+
+void Save(MidEnd& game, const QString& path, Prompts& prompts) {
     if (path.isEmpty()) return;
 
     // A path without its folder (no data folder could be named for the
     // player) is never written: it would land wherever the game was started.
     if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
-        game.AllNull();
-        game.stopBlink();
+        game.forgetSelection();
         if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
     }
 
-    // The new file takes the old one's place only when complete, so a failed
-    // save never leaves half a game behind (a folder that takes no new file
-    // has the file written in place). A score the reader would not take back
-    // whole is never written: such a game would load as damaged.
-    const QByteArray bytes = SavedGameBytes(game);
-    const bool written = FitsOneLine(ScoreLine(game.score())) && ReplaceFile(path, bytes);
-    if (written) {
+    if (WriteSavedGame(path, game.position())) {
         prompts.message(kSavedText, kSavedTitle, Icon::Information);
     } else {
         prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
     }
 }
 
-void LoadS(Game& game, const QString& path, bool& loadRequest, Prompts& prompts) {
-    // The board is emptied whatever comes of the file; then it takes what
-    // was read, as far as the file could be read.
-    std::string score = game.score();
-    std::array<int, kCells + 1> codes{};
-    game.loadPosition(score, codes);
-
-    if (!loadRequest) return;
-
-    // From here the board is the file's. A game that went between the list
-    // and the OK leaves the board empty with no message, and the selection
-    // forgotten too: its ball is no longer on the board to travel.
-    game.stopBlink();
-    game.AllNull();
-    if (path.isEmpty() || !QFileInfo::exists(path)) return;
-
+SavedGame ReadSavedGame(const QString& path) {
+    SavedGame read;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        read.damage = SavedGame::Damage::Missing;
+        return read;
+    }
     // Only a plain file is opened: a directory cannot be read as a game, and
     // opening a named pipe would wait for a writer that never comes.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        loadRequest = false;
-        prompts.message(kUnreadableText, kErrorTitle, Icon::Critical);
-        return;
+        read.damage = SavedGame::Damage::Unreadable;
+        return read;
     }
 
     // The reader takes 101 values of bounded length and no more, so a huge
@@ -122,19 +112,33 @@ void LoadS(Game& game, const QString& path, bool& loadRequest, Prompts& prompts)
     QByteArray value;
     for (int n = 0; n < kScoreAndCells; ++n) {
         if (reader.next(value) != FieldReader::Status::Value) {
-            file.close();
-            game.loadPosition(score, codes);
-            loadRequest = false;
-            prompts.message(kDamagedText, kErrorTitle, Icon::Critical);
-            return;
+            read.damage = SavedGame::Damage::EndsEarly;
+            return read;
         }
         if (n == 0) {
-            score = FromCp1251(value).toStdString();
+            read.score = FromCp1251(value).toStdString();
         } else {
-            codes[n] = CodeOf(value);
+            read.codes[n] = CodeOf(value);
         }
     }
-    game.loadPosition(score, codes);
+    return read;
+}
+
+void LoadS(MidEnd& game, const QString& path, Prompts& prompts) {
+    const SavedGame read = ReadSavedGame(path);
+
+    // The board is the file's, as far as the file could be read, whatever
+    // came of it. A game that went between the list and the OK leaves the
+    // board empty, and the selection forgotten too: its ball is no longer
+    // on the board to travel.
+    game.loadPosition(Position{read.score.value_or(game.game().score()), read.codes});
+
+    switch (read.damage) {
+        case SavedGame::Damage::None:
+        case SavedGame::Damage::Missing: break;
+        case SavedGame::Damage::Unreadable: prompts.message(kUnreadableText, kErrorTitle, Icon::Critical); break;
+        case SavedGame::Damage::EndsEarly: prompts.message(kDamagedText, kErrorTitle, Icon::Critical); break;
+    }
 }
 
 }  // namespace krb

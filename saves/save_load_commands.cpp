@@ -1,39 +1,49 @@
 #include "saves/save_load_commands.h"
 
-#include <QWidget>
+#include <QDir>
+
+#include "saves/game_file.h"
 
 namespace krb {
 
-SaveLoadCommands::SaveLoadCommands(Game& game, Prompts& prompts, QWidget* gameWindow, QString programDir)
-    : game_(game),
-      prompts_(prompts),
-      gameWindow_(gameWindow),
-      programDir_(std::move(programDir)) {}
+namespace {
+
+const char* const kNamePrompt = "Введите имя файла";
+const char* const kNameTitle = "Сохранение игры";
+const char* const kBadNameText =
+    "Недопустимое имя файла! Все игры сохраняются в одну папку, поэтому имя не может "
+    "содержать знак / и символ NUL.";
+
+// A name typed for a save keeps the game in the program's directory unless
+// it holds a slash, and the system ends a name at a NUL and would write some
+// other file. Every other name, "." and ".." and a backslash included, is
+// an ordinary file name once ".krb" follows it.
+bool SaveNameAllowed(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+}  // namespace
+
+SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir)
+    : game_(game), prompts_(prompts), programDir_(std::move(programDir)) {}
 
 SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }
 
-void SaveLoadCommands::pauseSelection() {
-    // The blink may have hidden the ball; it is shown while the dialog is up
-    // and is what a save writes for that cell.
-    game_.stopBlinkShowingBall();
-}
-
-Files* SaveLoadCommands::openDialog(FilesMode mode) {
-    auto* files = new Files(game_, mode, loadRequest_, prompts_, gameWindow_, programDir_);
-    dialog_ = files;
-    QObject::connect(files, &Files::unloaded, files, [this, files] {
-        if (dialog_ == files) dialog_ = nullptr;
-        files->deleteLater();
-    });
-    return files;
-}
-
 void SaveLoadCommands::savingClicked() {
     if (dialog_ != nullptr) return;  // the load dialog is up; the main window is disabled anyway
-    pauseSelection();
-    if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);
-    // The load step saves and closes the dialog again before it could be seen.
-    openDialog(FilesMode::Save)->loadStep();
+    game_.suspend(Away::Disabled);
+    // The name goes unchanged before ".krb": neither trimmed nor tested,
+    // but for what would take the game out of the program's directory.
+    const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
+    const QString name = QString::fromStdString(answer);
+    if (!answer.empty() && SaveNameAllowed(name)) {
+        Save(game_, QDir(programDir_).filePath(name + ".krb"), prompts_);
+        game_.resume();
+        return;
+    }
+    // Nothing saved: the selected ball, if any, blinks again.
+    if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+    game_.resume(true);
 }
 
 void SaveLoadCommands::loadingClicked() {
@@ -41,12 +51,20 @@ void SaveLoadCommands::loadingClicked() {
         dialog_->raise();
         return;
     }
-    pauseSelection();
-    Files* files = openDialog(FilesMode::Load);
-    files->setWindowTitle("Загрузить игру");
-    files->loadStep();
-    if (gameWindow_ != nullptr) gameWindow_->setEnabled(false);
-    files->show();
+    game_.suspend(Away::Disabled);
+    dialog_ = new Files(prompts_, game_.window(), programDir_);
+    // The dialog has gone by then (it deletes itself once back in the event
+    // loop); the save and load buttons work again at once.
+    QObject::connect(dialog_, &Files::chosen, dialog_, [this](const QString& path) {
+        dialog_ = nullptr;
+        game_.resume();
+        LoadS(game_, path, prompts_);
+    });
+    QObject::connect(dialog_, &Files::cancelled, dialog_, [this] {
+        dialog_ = nullptr;
+        game_.resume();
+    });
+    dialog_->show();
 }
 
 }  // namespace krb

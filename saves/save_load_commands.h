@@ -1,23 +1,23 @@
 #pragma once
-// The main window's "Сохранить игру" and "Загрузить игру": both pause the
-// blink and show a selected ball in its cell, disable the main window and
-// open the files dialog; saving runs entirely inside the dialog's load step,
-// loading shows the dialog until OK or Cancel.
+// The main window's "Сохранить игру" and "Загрузить игру". Both suspend the
+// game (the blink stopped, a selected ball shown in its cell, the main
+// window disabled). Saving asks for a name in the input box and saves into
+// the program's directory; loading opens the files dialog, and the game it
+// chooses is read and put on the board. The game is resumed either way.
 
 #include <QPointer>
 #include <QString>
 
 #include "saves/files.h"
-#include "board/game.h"
+#include "widgets/mid_end.h"
 #include "widgets/prompts.h"
-
-class QWidget;
 
 namespace krb {
 
 class SaveLoadCommands {
 public:
-    SaveLoadCommands(Game& game, Prompts& prompts, QWidget* gameWindow, QString programDir);
+    // `programDir` is where the files dialog starts and where a save goes.
+    SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir);
     ~SaveLoadCommands();
     SaveLoadCommands(const SaveLoadCommands&) = delete;
     SaveLoadCommands& operator=(const SaveLoadCommands&) = delete;
@@ -25,18 +25,9 @@ public:
     void savingClicked();
     void loadingClicked();
 
-    // `LoadRequest`: set by the dialog's OK before it loads, cleared by its
-    // Cancel and by a load that gives up.
-    bool loadRequest() const { return loadRequest_; }
-
 private:
-    void pauseSelection();
-    Files* openDialog(FilesMode mode);
-
-    Game& game_;
-    bool loadRequest_ = false;
+    MidEnd& game_;
     Prompts& prompts_;
-    QPointer<QWidget> gameWindow_;
     QString programDir_;
     QPointer<Files> dialog_;
 };

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <utility>
 
 #include "widgets/game_dialog.h"
+#include "widgets/look.h"
+#include "widgets/mid_end.h"
 #include "ui/layout.h"
 #include "widgets/twips.h"
 
@@ -25,19 +28,6 @@ const Line kLine1[2] = {
     {96, 5660, 1682, 1, QColor(128, 128, 128)},
 };
 
-// The largest font, no larger than `base`, in which `text` wrapped to
-// `width` takes no more than `height`. The title's box runs under the credit
-// line, so the title must end above it; how many lines it takes depends on
-// the font the system has.
-QFont FittingFont(QFont base, const QString& text, int width, int height) {
-    for (qreal size = base.pointSizeF(); size > 5.0; size -= 0.25) {
-        base.setPointSizeF(size);
-        const QRect needed = QFontMetrics(base).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
-        if (needed.height() <= height) break;
-    }
-    return base;
-}
-
 QString TitleText() {
     return QStringLiteral("Программа ") + QStringLiteral("\"Кромбики\"") +
            QStringLiteral(". Главная задача этой игры: заработать  как можно больше очков. "
@@ -50,15 +40,15 @@ QString CreditText() { return QStringLiteral("Програмист: Команд
 
 }  // namespace
 
-AboutPr::AboutPr(QWidget* gameWindow)
+AboutPr::AboutPr(krb::MidEnd& game)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::MSWindowsFixedSizeDialogHint),
-      gameWindow_(gameWindow),
-      dpi_(LogicalDpi(gameWindow)) {
+      game_(game),
+      dpi_(LogicalDpi(game.window())) {
     setObjectName(QStringLiteral("AboutPr"));
     setWindowTitle(QStringLiteral("О программе"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    setFont(WindowFont());
     setSizeGripEnabled(false);
 
     const Design layout = AboutDesignLayout();
@@ -74,7 +64,9 @@ AboutPr::AboutPr(QWidget* gameWindow)
     lblTitle->setPalette(black);
     place(lblTitle, "lblTitle");
     const int roomAbove = PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle->y();
-    lblTitle->setFont(FittingFont(font(), TitleText(), lblTitle->width(), roomAbove));
+    // The title's box runs under the credit line, so the title must end
+    // above it; how many lines it takes depends on the font the system has.
+    lblTitle->setFont(FontFittingWrapped(font(), TitleText(), lblTitle->width(), roomAbove));
 
     auto* lblDescription = new QLabel(CreditText(), this);
     lblDescription->setTextFormat(Qt::PlainText);
@@ -85,6 +77,7 @@ AboutPr::AboutPr(QWidget* gameWindow)
     cmdOK_ = DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
+    QWidget* gameWindow = game.window();
     SetUpDialog(*this, layout, dpi_, gameWindow, OutsideClose::Allowed);
     // Shown without being modal: the main window is hidden meanwhile, so
     // there is nothing to keep the keyboard from.
@@ -95,7 +88,8 @@ AboutPr::AboutPr(QWidget* gameWindow)
 }
 
 void AboutPr::present() {
-    if (gameWindow_) gameWindow_->hide();
+    presented_ = true;
+    game_.suspend(krb::Away::Hidden, krb::Blink::Untouched);
     show();
     cmdOK_->setFocus();
 }
@@ -113,7 +107,10 @@ void AboutPr::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void AboutPr::giveBackGameWindow() { GiveBackGameWindow(gameWindow_); }
+void AboutPr::giveBackGameWindow() {
+    // Once, whether the button or a close from outside comes first.
+    if (std::exchange(presented_, false)) game_.resume();
+}
 
 void AboutPr::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -4,20 +4,24 @@
 // answers both Enter and Esc and brings the main window back.
 
 #include <QDialog>
-#include <QPointer>
 
 class QPushButton;
+
+namespace krb {
+class MidEnd;
+}
 
 namespace krb::ui {
 
 class AboutPr : public QDialog {
     Q_OBJECT
 public:
-    // `gameWindow` is hidden while the dialog is up and shown and enabled
-    // again when it closes. The dialog deletes itself when it closes.
-    explicit AboutPr(QWidget* gameWindow);
+    // The dialog belongs to the main window of `game`, which is hidden while
+    // it is up and given back when it closes; the blink goes on meanwhile.
+    // The dialog deletes itself when it closes.
+    explicit AboutPr(krb::MidEnd& game);
 
-    // Hides the game window, then shows the dialog, not modal, centred on
+    // Hides the main window, then shows the dialog, not modal, centred on
     // the screen.
     void present();
 
@@ -33,7 +37,8 @@ private:
     void cmdOKClick();
     void giveBackGameWindow();
 
-    QPointer<QWidget> gameWindow_;
+    krb::MidEnd& game_;
+    bool presented_ = false;
     QPushButton* cmdOK_;
     double dpi_;
 };

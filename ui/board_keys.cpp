@@ -1,6 +1,8 @@
 #include "ui/board_keys.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,12 +11,45 @@
 #include <utility>
 
 #include "ui/cell_widget.h"
-#include "ui/pictures.h"
 
 namespace krb::ui {
 
+namespace {
+
+// The commands as actions of the main window, each with its usual key: the
+// key presses the command's button, as a click does, while the button takes
+// clicks (the main window shown and enabled). A key held down presses it
+// once.
+void AddCommandKeys(const CommandButtons& commands) {
+    const struct {
+        QAbstractButton* button;
+        QKeySequence key;
+    } list[] = {
+        {commands.newGame, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {commands.saving, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {commands.loading, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {commands.about, QKeySequence(Qt::Key_F1)},
+        {commands.exitPr, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& command : list) {
+        QAbstractButton* button = command.button;
+        if (button == nullptr) continue;
+        auto* action = new QAction(button->text(), button);
+        action->setShortcut(command.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(false);
+        button->window()->addAction(action);
+        QObject::connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled() && button->isVisible()) button->click();
+        });
+    }
+}
+
+}  // namespace
+
 BoardKeys::BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent)
-    : QObject(parent), cells_(cells), commands_(commands) {
+    : QObject(parent), cells_(cells) {
+    AddCommandKeys(commands);
     for (int k = 1; k <= 100; ++k) {
         CellWidget* cell = cells_[k];
         if (cell == nullptr) continue;
@@ -41,58 +76,15 @@ void BoardKeys::step(int from, int columns, int rows) {
     cells_[to]->setFocus(Qt::OtherFocusReason);
 }
 
-void BoardKeys::showSelection(int cell, int code) {
-    const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
-    if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
-    selected_ = now;
-    selectedCode_ = now != 0 ? code : 0;
-    carried_ = false;
-    if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
-}
-
-void BoardKeys::cellShown(int cell, int code, bool blink) {
-    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
-    CellWidget& shown = *cells_[cell];
-    // A step of the walk empties the ball's cell and puts the ball into the
-    // next one, one change after the other.
-    const bool carried = std::exchange(carried_, false);
-    if (selectedCode_ != 0 && cell == selected_ && code == 0 && !blink) {
-        // Only the blink hides the ball in its cell; anything else that
-        // empties the cell takes the ball away from it.
-        selected_ = 0;
-        carried_ = true;
-        shown.setCodeAndSelection(code, 0);
-    } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
-        selected_ = cell;
-        shown.setCodeAndSelection(code, selectedCode_);
-    } else {
-        shown.setCodeAndSelection(code, shown.selectedBall());
-    }
-}
-
 bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
+    // Enter presses the button with the keyboard, as Space does.
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    QAbstractButton* command = nullptr;
-    if (mods == Qt::ControlModifier) {
-        switch (event.key()) {
-            case Qt::Key_N: command = commands_.newGame; break;
-            case Qt::Key_S: command = commands_.saving; break;
-            case Qt::Key_O: command = commands_.loading; break;
-            case Qt::Key_Q: command = commands_.exitPr; break;
-            default: break;
-        }
-    } else if (mods == Qt::NoModifier) {
-        if (event.key() == Qt::Key_F1) {
-            command = commands_.about;
-        } else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-            // Enter presses the button with the keyboard, as Space does.
-            command = qobject_cast<QAbstractButton*>(window.focusWidget());
-        }
-    }
-    if (command == nullptr || !command->isEnabled() || !command->isVisible()) return false;
+    if (mods != Qt::NoModifier || (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)) return false;
+    auto* button = qobject_cast<QAbstractButton*>(window.focusWidget());
+    if (button == nullptr || !button->isEnabled() || !button->isVisible()) return false;
     event.accept();
-    // A command's key held down presses it once.
-    if (!event.isAutoRepeat()) command->click();
+    // Held down, it presses the button once.
+    if (!event.isAutoRepeat()) button->click();
     return true;
 }
 
@@ -106,7 +98,11 @@ HeldKeysActOnce::~HeldKeysActOnce() {
 
 bool HeldKeysActOnce::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !receiver->isWidgetType()) return false;
+    // A command's key is looked up as a shortcut before it is pressed: a
+    // repeat is claimed there, so that it comes as a key press, and dropped.
+    const bool lookup = type == QEvent::ShortcutOverride;
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && !lookup) || !receiver->isWidgetType())
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     // The keyboard repeats a held key as a release and a press at one and
     // the same moment. Such a pair is marked as a repeat, but not always: a
@@ -128,28 +124,6 @@ bool HeldKeysActOnce::eventFilter(QObject* receiver, QEvent* event) {
     if (!enter && !space && !command) return false;
     event->accept();  // taken, so that no window under it has it either
     return true;
-}
-
-void NameTheSilentControls(QWidget& window) {
-    struct Silent {
-        const char* control;
-        QString name;
-    };
-    const Silent silent[] = {
-        {"Frame1", QStringLiteral("Панель")},
-        {"Frame2", QStringLiteral("Счёт")},
-        {"Picture1", QStringLiteral("Кромбики")},
-        {"ColorOfShar", QStringLiteral("Выбранный шар")},
-        {"Red", QStringLiteral("Образец: ") + BallName(1) + QStringLiteral(" шар")},
-        {"Green", QStringLiteral("Образец: ") + BallName(2) + QStringLiteral(" шар")},
-        {"Blue", QStringLiteral("Образец: ") + BallName(3) + QStringLiteral(" шар")},
-        {"Brown", QStringLiteral("Образец: ") + BallName(4) + QStringLiteral(" шар")},
-        {"Ser", QStringLiteral("Образец: ") + BallName(5) + QStringLiteral(" шар")},
-        {"Pole0", QStringLiteral("Образец клетки")},
-    };
-    for (const Silent& s : silent) {
-        if (auto* w = window.findChild<QWidget*>(QLatin1String(s.control))) w->setAccessibleName(s.name);
-    }
 }
 
 }  // namespace krb::ui

@@ -3,13 +3,14 @@
 // control: Tab reaches the cell under the cursor, a click puts the cursor on
 // the clicked cell, the arrows move it from cell to cell (Right the next
 // column, Down the next row, stopping at the edges), and Space or Enter act
-// on its cell as a click does. The commands have their usual keys: Ctrl+N
-// "Новая игра", Ctrl+S "Сохранить игру", Ctrl+O "Загрузить игру", F1
-// "О программе", Ctrl+Q "Выход"; Enter presses the button with the keyboard,
-// as Space does.
+// on its cell as a click does. The commands are actions of the main window
+// with their usual keys: Ctrl+N "Новая игра", Ctrl+S "Сохранить игру",
+// Ctrl+O "Загрузить игру", F1 "О программе", Ctrl+Q "Выход"; Enter presses
+// the button with the keyboard, as Space does.
 //
-// Keys are handled where Qt delivers them (the cells' and the main window's
-// key events), so keys that wait while a ball walks act when they come.
+// Keys are handled where Qt delivers them (the shortcuts, the cells' and the
+// main window's key events), so keys that wait while a ball walks act when
+// they come.
 
 #include <QObject>
 #include <array>
@@ -38,22 +39,8 @@ public:
     // `cells` are the 100 cells, 1..100 (0, the template, is not used).
     BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent = nullptr);
 
-    // The cell of the cursor, 1..100.
-    int cursor() const { return cursor_; }
-
-    // The selected ball's cell and code (0, 0 for none): a screen reader
-    // hears that cell as selected.
-    void showSelection(int cell, int code);
-
-    // A cell as a frame of the screen shows it, in the order of the frame's
-    // changes; `blink` when the frame is the blink's. The selected ball is
-    // heard where it is seen: in its cell, also while the blink hides it
-    // there; once the walk carries it off, in each cell it steps into; once
-    // it vanishes in a run, nowhere.
-    void cellShown(int cell, int code, bool blink);
-
     // A key the main window's controls left unused. True when it pressed a
-    // command.
+    // button (Enter on the button with the keyboard).
     bool keyPressed(QKeyEvent& event, QWidget& window);
 
 private:
@@ -61,11 +48,7 @@ private:
     void moveCursor(int cell);
 
     std::array<CellWidget*, 101> cells_;
-    CommandButtons commands_;
     int cursor_ = 1;
-    int selected_ = 0;      // the cell heard holding the selected ball, 0 for none
-    int selectedCode_ = 0;  // the selected ball's colour
-    bool carried_ = false;  // the last change took the selected ball off its cell
 };
 
 // A key held down acts once, in every window of the program: the repeats
@@ -86,10 +69,5 @@ protected:
 private:
     std::map<int, quint64> releasedAt_;  // key, the time it was last let go
 };
-
-// Gives a screen reader's name to every control of the main window that has
-// no text of its own: the panel, the score box, the title picture and the
-// hidden picture holders.
-void NameTheSilentControls(QWidget& window);
 
 }  // namespace krb::ui

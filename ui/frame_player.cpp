@@ -38,7 +38,7 @@ void FramePlayer::take(Change change) {
 }
 
 void FramePlayer::playSoon() {
-    // Changes that come from outside the window's own handlers are played
+    // Changes that come from outside the game's own handlers are played
     // once control is back in the event loop.
     if (playing_ || playPosted_) return;
     playPosted_ = true;

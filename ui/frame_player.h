@@ -36,9 +36,9 @@ public:
     ~FramePlayer() override;
 
     // Plays what the rules did since the last call: its first frame at once,
-    // and the others on the timer. The window calls it when a handler of its
-    // own has run; changes made from elsewhere (a loaded game) are played
-    // once control is back in the event loop.
+    // and the others on the timer. The game in progress calls it when the
+    // player's click, a tick or a command has run in the rules; changes made
+    // from elsewhere are played once control is back in the event loop.
     void play();
 
     // True from the first frame until the last one is on the screen and the

@@ -1,24 +1,20 @@
 #include "ui/game_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "ui/about_pr.h"
-#include "ui/qt_blink_timer.h"
+#include "ui/board_accessible.h"
 #include "ui/board_keys.h"
 #include "ui/cell_widget.h"
 #include "widgets/game_dialog.h"
-#include "ui/input_hold.h"
 #include "ui/layout.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
@@ -63,54 +59,48 @@ ScreenInfo PrimaryScreen() {
     return info;
 }
 
-GameWindow::GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* parent) : QWidget(parent) {
+GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QString& filesDir,
+                       const ScreenInfo& screen, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Game"));
     setWindowTitle(QStringLiteral("Кромбики"));
     // The icon is the application's (main sets it), shared by every window.
     // A fixed single border with a close box and no maximise or minimise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    setFont(WindowFont());
     QPalette ground = palette();
     ground.setColor(QPalette::Window, GroundColour());
     setPalette(ground);
     setAutoFillBackground(true);
 
-    // The rules reach the screen, the cues and the game over through the
-    // frame player; the records table takes over a full board, the saved
-    // games the save and load buttons.
-    SoundSwitch& toggle = *this;
-    sound_ = std::make_unique<CueSounds>(dirs.sounds, seams.player, toggle);
-    blinkTimer_ = std::make_unique<QtBlinkTimer>(this);
-    connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameWindow::Timer1Timer);
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(seams.prompts, this, dirs.files);
-    FrameScreen& screen = *this;
-    krb::GameOverHandler& gameOver = *this;
-    player_ = std::make_unique<FramePlayer>(screen, *sound_, gameOver, seams.frameClock);
-    inputHold_ = std::make_unique<InputHold>([this] { return player_->playing(); });
-    connect(player_.get(), &FramePlayer::finished, inputHold_.get(), &InputHold::release);
+    // The records table takes over a full board, the saved games the save
+    // and load buttons; both talk to the game in progress.
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir);
     heldKeys_ = std::make_unique<HeldKeysActOnce>();
-    game_ = std::make_unique<krb::Game>(krb::GameSeams{player_.get(), player_.get(), player_.get(),
-                                                       blinkTimer_.get(), &seams.random, &seams.clock,
-                                                       player_.get()});
-    recordsFlow_->attach(*game_);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(*game_, seams.prompts, this, dirs.files);
 
     // Start-up. First the fitting to the screen, once...
-    const ScreenInfo& info = seams.screen;
+    const ScreenInfo& info = screen;
     dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
     Design layout = GameDesignLayout();
-    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled_);
+    bool scaled = false;  // `Scaled`: fitted to the screen
+    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled);
     buildControls(layout);
 
-    // ...then the offsets of the giving, the cells, a new game and no selection.
-    game_->FillNearOffset();
+    // ...then the cells, showing the game the session dealt, and from now on
+    // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(pole_, commands_);
+    heard_ = std::make_unique<BoardAccessible>(pole_);
     NameTheSilentControls(*this);
-    game_->NewGameCreate();
-    game_->AllNull();
-    player_->play();
+    const krb::Game& game = session_.game();
+    for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
+    scoreChanged(game.score());
+    selectionChanged(game.startPole(), game.colorOfShar());
+    SoundSwitch& toggle = *this;
+    FrameScreen& view = *this;
+    session_.attach(*this, view, toggle);
 
     // The window's size is the room its controls take; the title bar and the
     // border come around it.
@@ -132,7 +122,7 @@ GameWindow::GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* 
     KeepKeyboardPlace(*this);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow() { session_.detach(); }
 
 void GameWindow::buildControls(const Design& layout) {
     auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
@@ -185,12 +175,12 @@ void GameWindow::buildControls(const Design& layout) {
     QPushButton* exitPr = button(frame1, "ExitPr", QStringLiteral("Выход"));
 
     // The commands of the main window.
-    connect(newGame, &QPushButton::clicked, this, &GameWindow::newGameClick);
+    connect(newGame, &QPushButton::clicked, &session_, &GameSession::newGame);
     connect(records, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
     connect(saving, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
     connect(loading, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
     connect(about, &QPushButton::clicked, this, &GameWindow::aboutClick);
-    connect(exitPr, &QPushButton::clicked, this, &GameWindow::EndProgram);
+    connect(exitPr, &QPushButton::clicked, &session_, &GameSession::endProgram);
     commands_ = CommandButtons{newGame, saving, loading, about, exitPr};
 }
 
@@ -199,7 +189,7 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     for (int k = 1; k <= krb::kCells; ++k) {
         auto* cell = new CellWidget(k, this);
         cell->setGeometry(TwipsToPixels(places[k], dpi_));
-        connect(cell, &CellWidget::clicked, this, &GameWindow::poleClick);
+        connect(cell, &CellWidget::clicked, &session_, &GameSession::click);
         cell->lower();  // under the panel, as the cells come after it
         cell->show();
         pole_[k] = cell;
@@ -210,56 +200,9 @@ CellWidget* GameWindow::cell(int index) const {
     return index >= 0 && index <= krb::kCells ? pole_[index] : nullptr;
 }
 
-void GameWindow::poleClick(int i) {
-    game_->PoleClick(i);
-    player_->play();
-}
-
-void GameWindow::Timer1Timer() {
-    // The turn switches `Timer1` off before its frames play, so no tick
-    // comes meanwhile; should one be under way as it does, the blink waits
-    // for the frames to end like everything else.
-    if (player_->playing()) return;
-    blinkFrame_ = true;
-    game_->Timer1Tick();
-    player_->play();
-    blinkFrame_ = false;
-}
-
-void GameWindow::newGameClick() {
-    game_->NewGameClick();
-    player_->play();
-}
-
 void GameWindow::aboutClick() {
     // The blink goes on meanwhile, in the hidden window, with its cue.
-    (new AboutPr(this))->present();
-}
-
-void GameWindow::EndProgram() {
-    // At once: no question, nothing saved, and nothing the player did after
-    // it runs, however much of it waited for a walk to end.
-    if (ending_) return;
-    ending_ = true;
-    inputHold_->endInput();
-    blinkTimer_->setEnabled(false);
-    // Every window goes with the main one, so that none stays up alone
-    // while the program ends.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible()) w->hide();
-    hide();
-    QCoreApplication::exit(0);
-}
-
-void GameWindow::gameOverStart(const std::string& score) {
-    // The close box clicked while the walk that filled the board was shown:
-    // the program ends as the walk has been shown, before the game over
-    // asks for a name.
-    if (inputHold_->holdsClose(windowHandle())) {
-        EndProgram();
-        return;
-    }
-    recordsFlow_->gameOverStart(score);
+    (new AboutPr(session_))->present();
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* event) {
@@ -268,15 +211,15 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
 
 void GameWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    EndProgram();
+    session_.endProgram();
 }
 
 void GameWindow::cellChanged(int cell, int code) {
     CellWidget* w = this->cell(cell);
     if (w == nullptr) return;  // the cells are made before the first game
     // What a screen reader hears of the cell follows the frame too.
-    if (keys_)
-        keys_->cellShown(cell, code, blinkFrame_);
+    if (heard_)
+        heard_->cellShown(cell, code, session_.showingBlink());
     else
         w->setCode(code);
     changed(w);
@@ -289,7 +232,7 @@ void GameWindow::scoreChanged(const std::string& score) {
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
-    if (keys_) keys_->showSelection(cell, code);
+    if (heard_) heard_->showSelection(cell, code);
     // `ColorOfShar` is hidden; it holds the selected ball's picture.
     colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
 }

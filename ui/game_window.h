@@ -1,13 +1,13 @@
 #pragma once
 // `Game`, the main window: the board of 100 cells on the left, the panel with
-// the score and the command buttons on the right. Its constructor is the
-// program's start-up: it fits the window to the screen once, creates the
-// cells, deals a new game and forgets any selection.
+// the score and the command buttons on the right. It is the view of the game
+// in progress (game_session.h): its constructor fits the window to the screen
+// once and creates the cells, which then show the game the session dealt.
 //
-// Data flows one way: a click or a tick goes to the rules (krb::Game), which
-// run it to its end at once; what they change, play and pause on is cut into
-// frames by the frame player, which puts them on the screen in time while the
-// player's input waits (frame_player.h, input_hold.h).
+// Data flows one way: a click goes to the game in progress, which runs it in
+// the rules (krb::Game) to its end at once; what they change, play and pause
+// on is cut into frames by the frame player, which puts them on this window
+// in time while the player's input waits (frame_player.h, input_hold.h).
 
 #include <QRect>
 #include <QRegion>
@@ -16,26 +16,23 @@
 #include <array>
 #include <memory>
 
-#include "saves/save_load_commands.h"
-#include "ui/frame_player.h"
-#include "ui/board_keys.h"
-#include "board/game.h"
-#include "ui/program_dirs.h"
-#include "widgets/prompts.h"
 #include "records/records_flow.h"
+#include "saves/save_load_commands.h"
+#include "ui/board_keys.h"
+#include "ui/frame_screen.h"
+#include "ui/game_session.h"
 #include "ui/scaling.h"
-#include "ui/cue_sounds.h"
+#include "widgets/prompts.h"
 
 class QLabel;
 class QPushButton;
 
 namespace krb::ui {
 
+class BoardAccessible;
 class BoardKeys;
 class CellWidget;
 class HeldKeysActOnce;
-class InputHold;
-class QtBlinkTimer;
 
 // A screen as the start-up reads it: its size in logical pixels, its
 // logical DPI, and the room the desktop leaves on it for windows.
@@ -50,27 +47,15 @@ struct ScreenInfo {
 // The primary screen as it stands.
 ScreenInfo PrimaryScreen();
 
-// What the window works with from outside: the program makes the real ones,
-// tests their stand-ins.
-struct GameWindowSeams {
-    SoundPlayer& player;        // plays the cue files
-    krb::RandomSource& random;  // the draws of the giving
-    krb::Clock& clock;          // the time of day, their seed
-    krb::Prompts& prompts;      // message boxes and the input box
-    FrameClock& frameClock;     // the time and the timer of the frames
-    ScreenInfo screen;          // the screen the window is fitted to
-};
-
-class GameWindow : public QWidget, private FrameScreen, private SoundSwitch, private krb::GameOverHandler {
+class GameWindow : public QWidget, private FrameScreen, private SoundSwitch {
     Q_OBJECT
 public:
-    // `dirs.files` holds the records file and the saved games, `dirs.sounds`
-    // the sound files.
-    GameWindow(const ProgramDirs& dirs, GameWindowSeams seams, QWidget* parent = nullptr);
+    // The view of `session`, fitted to `screen`; `filesDir` holds the
+    // records file and the saved games, and `prompts` are the message boxes
+    // and the input box of its commands.
+    GameWindow(GameSession& session, krb::Prompts& prompts, const QString& filesDir, const ScreenInfo& screen,
+               QWidget* parent = nullptr);
     ~GameWindow() override;
-
-    krb::Game& game() { return *game_; }
-    bool scaled() const { return scaled_; }  // `Scaled`: fitted to the screen at start-up
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,42 +71,29 @@ private:
     // SoundSwitch: the "Звуки" toggle
     bool isOn() const override;
     void setOn(bool on) override;
-    // krb::GameOverHandler: the full board's game over, once its last frame
-    // is on the screen.
-    void gameOverStart(const std::string& score) override;
 
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
     CellWidget* cell(int index) const;  // 1..100; 0 is the hidden template
-    void poleClick(int i);
-    void Timer1Timer();
-    void newGameClick();
     void aboutClick();
     void changed(QWidget* w);
-    void EndProgram();
 
-    bool scaled_ = false;
+    GameSession& session_;
     double dpi_ = 96.0;
 
-    std::unique_ptr<CueSounds> sound_;
-    std::unique_ptr<QtBlinkTimer> blinkTimer_;
     std::unique_ptr<krb::RecordsFlow> recordsFlow_;
-    std::unique_ptr<FramePlayer> player_;
-    std::unique_ptr<InputHold> inputHold_;
     std::unique_ptr<HeldKeysActOnce> heldKeys_;
-    std::unique_ptr<krb::Game> game_;
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
     std::array<CellWidget*, 101> pole_{};
     CommandButtons commands_;
     std::unique_ptr<BoardKeys> keys_;
+    std::unique_ptr<BoardAccessible> heard_;
     QLabel* colorOfShar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QPushButton* soundToggle_ = nullptr;
     QRegion unpainted_;  // in the window's coordinates
-    bool blinkFrame_ = false;  // the frame on its way is the blink's
-    bool ending_ = false;
 };
 
 }  // namespace krb::ui

@@ -29,8 +29,6 @@ public:
     // started and that ended at once), it leaves the rest to that.
     void release();
 
-    int held() const { return static_cast<int>(held_.size()); }
-
     // True when a close of `window` (its close box) is among the held input.
     bool holdsClose(const QWindow* window) const;
 

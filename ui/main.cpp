@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     const QString dataDir = krb::ui::PlayersDataDir(QStringLiteral(KRB_APP_ID));
     const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(QCoreApplication::applicationDirPath(), dataDir);
     krb::ui::RealSeams real;
-    krb::ui::GameWindow game(dirs, real.seams());
+    krb::ui::GameSession session(real.session(dirs.sounds));
+    krb::ui::GameWindow game(session, real.prompts, dirs.files, krb::ui::PrimaryScreen());
     real.prompts.setParentWindow(&game);  // the message boxes belong to the main window
     game.show();
     return QApplication::exec();

@@ -1,11 +1,12 @@
 #pragma once
-// What the program gives its main window from outside: the sound output, the
+// What the program gives the game in progress from outside: the sound output, the
 // random numbers and the time of day, the message boxes, the clock of the
 // frames and the screen. The program builds them here, and so do the
 // benchmarks that measure the game as the player gets it.
 
 #include "ui/frame_player.h"
-#include "ui/game_window.h"
+#include "ui/frame_clock.h"
+#include "ui/game_session.h"
 #include "widgets/qt_prompts.h"
 #include "board/random.h"
 #include "ui/pulse_player.h"
@@ -19,7 +20,8 @@ struct RealSeams {
     QtPrompts prompts;
     QtFrameClock frameClock;
 
-    GameWindowSeams seams() { return {player, random, clock, prompts, frameClock, PrimaryScreen()}; }
+    // The game in progress with its sounds in `soundDir`.
+    SessionSeams session(const QString& soundDir) { return {&player, soundDir, &random, &clock, &frameClock}; }
 };
 
 }  // namespace krb::ui

@@ -86,6 +86,16 @@ QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smalles
     return base;
 }
 
+QFont FontFittingWrapped(QFont base, const QString& text, int width, int height, qreal smallest) {
+    for (qreal size = base.pointSizeF(); size > smallest; size -= 0.25) {
+        base.setPointSizeF(size);
+        const QRect needed = QFontMetrics(base).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+        if (needed.height() <= height) return base;
+    }
+    base.setPointSizeF(smallest);
+    return base;
+}
+
 void ShowBesideCaption(const QLabel& caption, QLabel& value) {
     const QPoint captionAt = caption.mapTo(caption.window(), QPoint(0, 0));
     const QPoint valueAt = value.mapTo(value.window(), QPoint(0, 0));

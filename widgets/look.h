@@ -35,6 +35,11 @@ QFont WindowFont();
 // points, in which `text` on one line is no wider than `width` pixels.
 QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);
 
+// The largest font, no larger than `base` and no smaller than `smallest`
+// points, in which `text` wrapped at words to `width` pixels is no taller
+// than `height` pixels.
+QFont FontFittingWrapped(QFont base, const QString& text, int width, int height, qreal smallest = 5.0);
+
 // A value shown beside its caption ("Очки:" and the score): the value's text
 // starts clear of the caption's however wide the caption's font makes it,
 // and a screen reader hears both together ("Очки: 12").

@@ -3,6 +3,8 @@
 // a full board without any line of two equal neighbours, scripted draws
 // written as short text, and the log that the vanishing of runs leaves.
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,44 @@ inline std::vector<Event> WalkLog(const std::vector<int>& path, int code) {
         log.push_back(StepCueEv());
     }
     return log;
+}
+
+// Selects the ball of colour `code` at `cell`, as a click does; with
+// `hidden`, the blink has then hidden it, so its cell shows nothing. The log
+// and the selections are cleared after, the timer switched off again.
+inline void SelectBall(Rig& rig, int cell, int code, bool hidden = false) {
+    rig.game.put(cell, code);
+    rig.game.PoleClick(cell);
+    if (hidden) rig.game.Timer1Tick();
+    rig.rec.log.clear();
+    rig.rec.selections.clear();
+    rig.rec.timerOn = false;
+}
+
+// Leaves `Moved` set, as a ball that travelled leaves it, with the board and
+// the log as they were before and nothing selected: the first ball with a
+// free neighbour goes there and back.
+inline void LeaveMoved(Rig& rig) {
+    Game& game = rig.game;
+    ASSERT_EQ(game.startPole(), 0) << "set Moved before selecting";
+    for (int s = 1; s <= kCells; ++s) {
+        if (game.isEmpty(s)) continue;
+        for (const int e : {s - 10, s + 10, RowOf(s) > 1 ? s - 1 : 0, RowOf(s) < 10 ? s + 1 : 0}) {
+            if (e < 1 || e > kCells || !game.isEmpty(e)) continue;
+            const bool wasOn = rig.rec.timerOn;
+            const auto selections = rig.rec.selections;
+            game.PoleClick(s);
+            game.MoveShar(static_cast<std::int16_t>(s), static_cast<std::int16_t>(e));
+            game.MoveShar(static_cast<std::int16_t>(e), static_cast<std::int16_t>(s));
+            game.AllNull();
+            rig.rec.log.clear();
+            rig.rec.selections = selections;
+            rig.rec.timerOn = wasOn;
+            ASSERT_TRUE(game.moved());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no ball with a free neighbour to leave Moved set";
 }
 
 // Prints an event in failure messages.

@@ -201,7 +201,7 @@ TEST(Giving, FullBoardStartsTheGameOverBeforeTheSweepRemovesARun) {
     rig.board(rows);
     rig.game.setScore("40");
     rig.rec.log.clear();
-    rig.game.Moved = true;
+    LeaveMoved(rig);
     Script(rig.random, "c55 k1 c88 k2 c5 k5");
 
     rig.game.GiveShar();
@@ -211,20 +211,20 @@ TEST(Giving, FullBoardStartsTheGameOverBeforeTheSweepRemovesARun) {
     EXPECT_EQ(rig.rec.log, expected) << "the second test of the full board finds room again";
     EXPECT_EQ(rig.game.score(), "50");
     EXPECT_EQ(rig.rec.gameOverScores, (std::vector<std::string>{"40"})) << "the score before the sweep's points";
-    EXPECT_FALSE(rig.game.Moved);
+    EXPECT_FALSE(rig.game.moved());
     EXPECT_TRUE(rig.random.script.empty());
 }
 
 TEST(Giving, NewBallCompletingARunIsSweptInTheSameCall) {
     Rig rig;
     Place(rig, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {27, 2}});
-    rig.game.Moved = true;
+    LeaveMoved(rig);
     Script(rig.random, "c5 k1 c50 k3 c80 k4");
     rig.game.GiveShar();
     std::vector<Event> expected = {CellEv(5, 1), CellEv(50, 3), CellEv(80, 4)};
     for (const Event& e : RemovalLog({{1, 2, 3, 4, 5}})) expected.push_back(e);
     EXPECT_EQ(rig.rec.log, expected);
-    EXPECT_FALSE(rig.game.Moved);
+    EXPECT_FALSE(rig.game.moved());
 }
 
 // Records when the generator is re-seeded, counted in draws taken so far.
@@ -270,8 +270,7 @@ TEST(NewGame, EmptiesEveryCellInOrderThenGivesThree) {
     Rig rig;
     rig.board(PatternRows());
     rig.game.setScore("36");
-    rig.game.StartPole = 14;
-    rig.game.ColorOfShar = PatternColour(2, 4);
+    rig.game.PoleClick(14);  // the ball of cell 14 selected
     rig.rec.log.clear();
     Script(rig.random, "c5 k1 c50 k1 k1 k3 c95 k3 k1");
 
@@ -282,7 +281,7 @@ TEST(NewGame, EmptiesEveryCellInOrderThenGivesThree) {
     for (const Event& e : {CellEv(5, 1), CellEv(50, 3), CellEv(95, 1)}) expected.push_back(e);
     EXPECT_EQ(rig.rec.log, expected);
     EXPECT_EQ(rig.game.score(), "36") << "the callers reset the score";
-    EXPECT_EQ(rig.game.StartPole, 14) << "the callers forget the selection";
+    EXPECT_EQ(rig.game.startPole(), 14) << "the callers forget the selection";
 }
 
 TEST(NewGame, AlwaysThreeBallsOnThreeCellsWithoutAColourTwiceInARow) {

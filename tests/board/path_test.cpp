@@ -25,11 +25,9 @@ TEST_P(PathCases, WalksExactlyThesePathCells) {
     const PathCase& k = GetParam();
     Rig rig;
     rig.board(k.board);
-    rig.game.put(k.start, k.hidden ? 0 : k.colour);
+    if (k.path.empty()) LeaveMoved(rig);  // the opposite of what must come out
+    SelectBall(rig, k.start, k.colour, k.hidden);
     const Rows before = BoardRows(rig.game);
-    rig.rec.log.clear();
-    rig.game.ColorOfShar = k.colour;
-    rig.game.Moved = !k.path.empty();  // the opposite of what must come out
 
     rig.game.MoveShar(static_cast<std::int16_t>(k.start), static_cast<std::int16_t>(k.target));
 
@@ -37,11 +35,11 @@ TEST_P(PathCases, WalksExactlyThesePathCells) {
     if (k.path.empty()) {
         EXPECT_EQ(rig.rec.log, (std::vector<Event>{CellEv(k.start, k.colour)}))
             << "no path: only the ball is drawn back into its cell";
-        EXPECT_FALSE(rig.game.Moved);
+        EXPECT_FALSE(rig.game.moved());
         SetCell(after, k.start, static_cast<char>('0' + k.colour));
     } else {
         EXPECT_EQ(rig.rec.log, WalkLog(k.path, k.colour));
-        EXPECT_TRUE(rig.game.Moved);
+        EXPECT_TRUE(rig.game.moved());
         SetCell(after, k.start, '.');
         SetCell(after, k.target, static_cast<char>('0' + k.colour));
     }
@@ -101,9 +99,7 @@ TEST(Path, TwentySixStepsForTheDetour) {
     // The count the player sees: one pause and one cue per step.
     Rig rig;
     rig.board(WallInColumnFive());
-    rig.game.put(1, 5);
-    rig.rec.log.clear();
-    rig.game.ColorOfShar = 5;
+    SelectBall(rig, 1, 5);
     rig.game.MoveShar(1, 81);
     EXPECT_EQ(rig.rec.count(Event::Pause), 26);
     EXPECT_EQ(rig.rec.count(Event::Cue), 26);
@@ -114,9 +110,9 @@ TEST(Path, DrawsTheSelectedColourNotTheStartCell) {
     // draws the colour that was kept when the ball was selected.
     Rig rig;
     rig.board(kEmpty);
+    SelectBall(rig, 1, 4, true);
     rig.game.put(1, 2);
     rig.rec.log.clear();
-    rig.game.ColorOfShar = 4;
     rig.game.MoveShar(1, 21);
     EXPECT_EQ(rig.rec.log, WalkLog({1, 11, 21}, 4));
 }

@@ -70,7 +70,7 @@ TEST(SweepProperty, NoRunLeftAndOnlyRunBallsTaken) {
         WriteBoard(rig, before);
         rig.game.setScore("0");
         rig.rec.log.clear();
-        rig.game.Moved = true;
+        LeaveMoved(rig);
 
         rig.game.DelShar();
 
@@ -91,7 +91,7 @@ TEST(SweepProperty, NoRunLeftAndOnlyRunBallsTaken) {
         boardsWithRuns += anyRun;
         EXPECT_EQ(rig.game.score(), std::to_string(2 * cleared)) << "board " << i;
         EXPECT_EQ(rig.rec.count(Event::Pause), cleared) << "board " << i;
-        EXPECT_EQ(rig.game.Moved, cleared == 0) << "board " << i;
+        EXPECT_EQ(rig.game.moved(), cleared == 0) << "board " << i;
         // Each removal cue closes a run: it follows an emptied cell and its pause.
         const auto& log = rig.rec.log;
         for (std::size_t j = 0; j < log.size(); ++j)
@@ -144,11 +144,7 @@ TEST(PathProperty, WalkIsAShortestFreePathWithTheFixedTieOrder) {
 
         Rig rig;
         WriteBoard(rig, board);
-        if (hidden) {
-            rig.game.empty(start);
-            rig.rec.log.clear();
-        }
-        rig.game.ColorOfShar = colour;
+        SelectBall(rig, start, colour, hidden);
         const auto dist = DistancesTo(board, start, target);
 
         rig.game.MoveShar(static_cast<std::int16_t>(start), static_cast<std::int16_t>(target));
@@ -156,7 +152,7 @@ TEST(PathProperty, WalkIsAShortestFreePathWithTheFixedTieOrder) {
         if (dist[start] == -1) {
             ++blocked;
             EXPECT_EQ(rig.rec.log, (std::vector<Event>{CellEv(start, colour)})) << "board " << i;
-            EXPECT_FALSE(rig.game.Moved);
+            EXPECT_FALSE(rig.game.moved());
             EXPECT_EQ(ReadBoard(rig.game), board) << "board " << i;
             continue;
         }
@@ -190,7 +186,7 @@ TEST(PathProperty, WalkIsAShortestFreePathWithTheFixedTieOrder) {
             at = next;
         }
         EXPECT_EQ(at, target) << "board " << i;
-        EXPECT_TRUE(rig.game.Moved);
+        EXPECT_TRUE(rig.game.moved());
         Board after = board;
         after[start] = 0;
         after[target] = colour;

@@ -27,7 +27,7 @@ TEST_P(SweepCases, RemovesRunsInOrderWithPausesCueAndScore) {
     const SweepCase& k = GetParam();
     Rig rig;
     rig.board(k.board);
-    rig.game.Moved = true;
+    LeaveMoved(rig);
 
     rig.game.DelShar();
 
@@ -41,7 +41,7 @@ TEST_P(SweepCases, RemovesRunsInOrderWithPausesCueAndScore) {
         }
     EXPECT_EQ(BoardRows(rig.game), after);
     EXPECT_EQ(rig.game.score(), std::to_string(2 * removed));
-    EXPECT_EQ(rig.game.Moved, k.runs.empty()) << "a removal clears Moved, nothing else touches it";
+    EXPECT_EQ(rig.game.moved(), k.runs.empty()) << "a removal clears Moved, nothing else touches it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,16 +142,18 @@ TEST(Sweep, AddsToTheScoreAlreadyShown) {
 }
 
 TEST(Sweep, ReadsTheBoardEvenWhenTheWorkingCopyIsStale) {
-    // The working copy is refilled from the cells at every sweep: stale
-    // values left in it must neither invent nor hide a run.
+    // The working copy is refilled from the cells at every sweep: what an
+    // earlier sweep left in it must neither invent nor hide a run.
     Rig rig;
     rig.board({"1", "1", "1", "1"});
-    for (auto& col : rig.game.PoleColor) col.fill(2);
-    rig.game.DelShar();
-    EXPECT_TRUE(rig.rec.log.empty());
-
+    rig.game.DelShar();  // the copy holds the four balls of column 1
+    for (int k = 1; k <= 4; ++k) rig.game.empty(k);
     rig.game.put(5, 1);
-    for (auto& col : rig.game.PoleColor) col.fill(0);
+    rig.rec.log.clear();
+    rig.game.DelShar();
+    EXPECT_TRUE(rig.rec.log.empty()) << "the four balls gone from the board make no run with the fifth";
+
+    for (int k = 1; k <= 4; ++k) rig.game.put(k, 1);  // the copy holds empty cells there
     rig.rec.log.clear();
     rig.game.DelShar();
     EXPECT_EQ(rig.rec.log, RemovalLog({{1, 2, 3, 4, 5}}));

@@ -44,17 +44,24 @@ TEST_P(ClickCases, ActsByWhatTheCellShows) {
     rig.board(kClickBoard);
     if (k.selected != 0) rig.game.PoleClick(k.selected);
     if (k.hidden) rig.game.Timer1Tick();
-    if (k.selected == 0) rig.game.BlinkOff = true;  // idle: any phase
-    ASSERT_EQ(rig.game.BlinkOff, k.hidden || k.selected == 0);
+    if (k.selected == 0) {
+        // Idle in any phase: the blink hid a ball that was then let go.
+        rig.game.PoleClick(34);
+        rig.game.Timer1Tick();
+        rig.game.AllNull();
+        rig.game.put(34, 2);
+        rig.rec.timerOn = false;
+    }
+    ASSERT_EQ(rig.game.blinkOff(), k.hidden || k.selected == 0);
     rig.rec.log.clear();
 
     rig.game.PoleClick(k.click);
 
     EXPECT_EQ(rig.rec.log, k.log);
-    EXPECT_EQ(rig.game.StartPole, k.startAfter);
-    EXPECT_EQ(rig.game.ColorOfShar, k.colourAfter);
-    EXPECT_EQ(rig.game.EndPole, 0);
-    EXPECT_FALSE(rig.game.BlinkOff) << "every click starts in the shown phase";
+    EXPECT_EQ(rig.game.startPole(), k.startAfter);
+    EXPECT_EQ(rig.game.colorOfShar(), k.colourAfter);
+    EXPECT_EQ(rig.game.endPole(), 0);
+    EXPECT_FALSE(rig.game.blinkOff()) << "every click starts in the shown phase";
     EXPECT_EQ(rig.rec.timerOn, k.timerAfter);
     EXPECT_TRUE(rig.random.seeds.empty()) << "no click here may give balls";
 }
@@ -95,8 +102,8 @@ TEST(Blink, TickByPhase) {
         rig.rec.log.clear();
         rig.game.Timer1Tick();
         EXPECT_EQ(rig.rec.log, k.log) << k.name;
-        EXPECT_EQ(rig.game.BlinkOff, k.offAfter) << k.name;
-        EXPECT_EQ(rig.game.StartPole, k.selected) << k.name;
+        EXPECT_EQ(rig.game.blinkOff(), k.offAfter) << k.name;
+        EXPECT_EQ(rig.game.startPole(), k.selected) << k.name;
     }
 }
 
@@ -127,10 +134,10 @@ TEST(Turn, WholeTurnInOrder) {
     EXPECT_EQ(rig.rec.log, expected);
     EXPECT_EQ(rig.random.seeds.size(), 1u);
     EXPECT_TRUE(rig.random.script.empty());
-    EXPECT_EQ(rig.game.StartPole, 0);
-    EXPECT_EQ(rig.game.EndPole, 0);
-    EXPECT_EQ(rig.game.ColorOfShar, 0);
-    EXPECT_TRUE(rig.game.Moved);
+    EXPECT_EQ(rig.game.startPole(), 0);
+    EXPECT_EQ(rig.game.endPole(), 0);
+    EXPECT_EQ(rig.game.colorOfShar(), 0);
+    EXPECT_TRUE(rig.game.moved());
 }
 
 TEST(Turn, MoveThatCompletesARunGivesNoBalls) {
@@ -143,7 +150,7 @@ TEST(Turn, MoveThatCompletesARunGivesNoBalls) {
     EXPECT_EQ(rig.rec.log,
               Join({WalkLog({59, 49, 50}, 1), {TimerEv(false)}, RemovalLog({kRowTenRun})}));
     EXPECT_EQ(rig.game.score(), "10");
-    EXPECT_FALSE(rig.game.Moved);
+    EXPECT_FALSE(rig.game.moved());
     EXPECT_TRUE(rig.random.seeds.empty());
     EXPECT_EQ(rig.random.draws, 0);
 }
@@ -158,7 +165,7 @@ TEST(Turn, MoveWithoutAPathGivesNoBallsAndShowsTheBall) {
         rig.game.PoleClick(100);
         EXPECT_EQ(rig.rec.log, (std::vector<Event>{CellEv(1, 3), TimerEv(false)})) << hidden;
         EXPECT_EQ(rig.game.colourOf(1), 3) << hidden;
-        EXPECT_EQ(rig.game.StartPole, 0) << "the player selects again";
+        EXPECT_EQ(rig.game.startPole(), 0) << "the player selects again";
         EXPECT_TRUE(rig.random.seeds.empty()) << hidden;
     }
 }
@@ -184,13 +191,13 @@ TEST(Turn, MoveWithoutAPathStillSweeps) {
 TEST(Turn, DroppingTheHiddenBallOnItsCellGivesNoBalls) {
     Rig rig;
     rig.board({"..........", "..........", "..........", "...2......"});
+    LeaveMoved(rig);  // left over from an earlier turn
     rig.game.PoleClick(34);
     rig.game.Timer1Tick();
-    rig.game.Moved = true;  // left over from an earlier turn
     rig.rec.log.clear();
     rig.game.PoleClick(34);
     EXPECT_EQ(rig.rec.log, (std::vector<Event>{CellEv(34, 2), TimerEv(false)}));
-    EXPECT_FALSE(rig.game.Moved);
+    EXPECT_FALSE(rig.game.moved());
     EXPECT_TRUE(rig.random.seeds.empty());
 }
 
@@ -205,7 +212,7 @@ TEST(Turn, FullBoardAfterTheGivingStillEndsTheTurn) {
     rig.game.PoleClick(12);
     EXPECT_EQ(rig.game.occupiedCount(), 100);
     EXPECT_EQ(rig.rec.gameOverStarts, 2);
-    EXPECT_EQ(rig.game.StartPole, 0);
+    EXPECT_EQ(rig.game.startPole(), 0);
     EXPECT_FALSE(rig.rec.timerOn);
 }
 
@@ -215,7 +222,7 @@ TEST(NewGame, ClickDuringAHiddenBlink) {
     rig.game.setScore("14");
     rig.game.PoleClick(34);
     rig.game.Timer1Tick();
-    ASSERT_TRUE(rig.game.BlinkOff);
+    ASSERT_TRUE(rig.game.blinkOff());
     rig.rec.log.clear();
     Script(rig.random, "c5 k1 c50 k2 c95 k3");
 
@@ -227,8 +234,8 @@ TEST(NewGame, ClickDuringAHiddenBlink) {
         expected.push_back(e);
     EXPECT_EQ(rig.rec.log, expected);
     EXPECT_EQ(rig.game.score(), "0");
-    EXPECT_EQ(rig.game.StartPole, 0);
-    EXPECT_EQ(rig.game.ColorOfShar, 0);
+    EXPECT_EQ(rig.game.startPole(), 0);
+    EXPECT_EQ(rig.game.colorOfShar(), 0);
     EXPECT_EQ(rig.game.occupiedCount(), 3);
 
     // Nothing blinks any more.
@@ -266,17 +273,16 @@ TEST(FullBoard, CountsWhatTheCellsShow) {
 TEST(AllNull, ForgetsTheSelectionOnly) {
     Rig rig;
     rig.board(kClickBoard);
+    LeaveMoved(rig);
     rig.game.PoleClick(34);
     rig.game.Timer1Tick();
-    rig.game.Moved = true;
-    rig.game.EndPole = 77;
     rig.rec.log.clear();
     rig.game.AllNull();
-    EXPECT_EQ(rig.game.StartPole, 0);
-    EXPECT_EQ(rig.game.EndPole, 0);
-    EXPECT_EQ(rig.game.ColorOfShar, 0);
-    EXPECT_TRUE(rig.game.BlinkOff);
-    EXPECT_TRUE(rig.game.Moved);
+    EXPECT_EQ(rig.game.startPole(), 0);
+    EXPECT_EQ(rig.game.endPole(), 0);
+    EXPECT_EQ(rig.game.colorOfShar(), 0);
+    EXPECT_TRUE(rig.game.blinkOff());
+    EXPECT_TRUE(rig.game.moved());
     EXPECT_TRUE(rig.rec.timerOn);
     EXPECT_TRUE(rig.rec.log.empty()) << "cells and timer are left alone";
 }
@@ -306,7 +312,7 @@ TEST(Selection, EveryChangeIsReportedAndNothingElse) {
         step.act(rig.game);
         EXPECT_EQ(rig.rec.selections, step.reported) << step.what;
         if (!rig.rec.selections.empty()) reported = rig.rec.selections.back();
-        EXPECT_EQ(Selection(rig.game.StartPole, rig.game.ColorOfShar), reported)
+        EXPECT_EQ(Selection(rig.game.startPole(), rig.game.colorOfShar()), reported)
             << step.what << ": the last report is the selection";
     }
 }
@@ -321,7 +327,7 @@ TEST(BlinkControl, StopAndResumeFromEitherPhase) {
         rig.board(kClickBoard);
         rig.game.PoleClick(34);
         for (int i = 0; i < k.ticks; ++i) rig.game.Timer1Tick();
-        const bool phase = rig.game.BlinkOff;
+        const bool phase = rig.game.blinkOff();
         rig.rec.log.clear();
         rig.rec.selections.clear();
 
@@ -331,8 +337,8 @@ TEST(BlinkControl, StopAndResumeFromEitherPhase) {
             rig.game.stopBlink();
         EXPECT_EQ(rig.rec.log, k.onStop) << k.what;
         EXPECT_EQ(rig.game.colourOf(34), k.cellAfterStop) << k.what;
-        EXPECT_EQ(rig.game.StartPole, 34) << k.what << ": the selection stays";
-        EXPECT_EQ(rig.game.BlinkOff, phase) << k.what << ": the phase stays";
+        EXPECT_EQ(rig.game.startPole(), 34) << k.what << ": the selection stays";
+        EXPECT_EQ(rig.game.blinkOff(), phase) << k.what << ": the phase stays";
         EXPECT_TRUE(rig.rec.selections.empty()) << k.what;
 
         // Resumed, the blink goes on from the phase it stopped in.
@@ -356,11 +362,11 @@ TEST(BlinkControl, StoppingWithNothingSelectedTouchesNoCell) {
 TEST(Position, LoadedWholeOverAnyBoard) {
     Rig rig;
     rig.board(kClickBoard);
-    std::array<int, kCells + 1> codes{};
-    codes[1] = 3;
-    codes[100] = 5;
-    codes[50] = 9;  // not a ball: the cell stays empty
-    rig.game.loadPosition("64", codes);
+    Position position{"64", {}};
+    position.codes[1] = 3;
+    position.codes[100] = 5;
+    position.codes[50] = 9;  // not a ball: the cell stays empty
+    rig.game.loadPosition(position);
     Rows expected = Padded({"3"});
     SetCell(expected, 100, '5');
     EXPECT_EQ(BoardRows(rig.game), expected);
@@ -368,6 +374,28 @@ TEST(Position, LoadedWholeOverAnyBoard) {
     EXPECT_EQ(rig.rec.count(Event::Cell), 100) << "every cell is told, so every cell is shown";
     EXPECT_EQ(rig.rec.log.back(), ScoreEv("64"));
     EXPECT_EQ(rig.rec.count(Event::Pause) + rig.rec.count(Event::Cue) + rig.rec.count(Event::Timer), 0);
+    // And the position to save is the one laid.
+    const Position saved = rig.game.position();
+    EXPECT_EQ(saved.score, "64");
+    for (int k = 1; k <= kCells; ++k) EXPECT_EQ(saved.codes[k], k == 1 ? 3 : k == 100 ? 5 : 0) << k;
+}
+
+// A game whose seams are all left out plays a whole turn: nothing to tell,
+// the timer a bare switch, its own random numbers.
+TEST(QuietSeams, AGameWithNoSeamsPlays) {
+    Game game;
+    game.FillNearOffset();
+    game.NewGameCreate();
+    EXPECT_EQ(game.occupiedCount(), 3);
+    int ball = 1;
+    while (game.isEmpty(ball)) ++ball;
+    game.PoleClick(ball);
+    EXPECT_TRUE(game.blinking());
+    game.Timer1Tick();
+    EXPECT_TRUE(game.isEmpty(ball)) << "hidden by the blink";
+    game.PoleClick(ball);  // its own cell, hidden: dropped back
+    EXPECT_FALSE(game.blinking());
+    EXPECT_NE(game.colourOf(ball), kEmpty) << "shown again in its cell";
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    krb::faults::QuietGame positions[2];
-    for (int which = 0; which < 2; ++which) krb::faults::SetPosition(positions[which].game, which);
+    krb::faults::TestMidEnd positions[2];
+    for (int which = 0; which < 2; ++which) krb::faults::SetPosition(positions[which].rules, which);
     const krb::RecordTable tables[2] = {krb::faults::KnownTable(0), krb::faults::KnownTable(1)};
 
     const QString game = dir.filePath("game.krb");
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     auto timed = std::chrono::steady_clock::now();
     for (long round = 0;; ++round) {
         const int which = static_cast<int>(round % 2);
-        krb::Save(positions[which].game, game, answers);
+        krb::Save(positions[which], game, answers);
         if (answers.failed) return 3;
         if (!krb::WriteRecords(records, tables[which])) {
             std::fprintf(stderr, "records not written\n");

@@ -103,9 +103,9 @@ struct Known {
     QByteArray game[2], records[2];
     Known() {
         for (int which = 0; which < 2; ++which) {
-            QuietGame position;
-            SetPosition(position.game, which);
-            game[which] = SavedGameBytes(position.game);
+            Game position;
+            SetPosition(position, which);
+            game[which] = SavedGameBytes(position.position());
             records[which] = RecordsBytes(KnownTable(which));
         }
     }

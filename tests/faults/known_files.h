@@ -6,13 +6,13 @@
 #include <QString>
 
 #include "board/game.h"
-#include "tests/support/quiet_seams.h"
+#include "tests/support/test_mid_end.h"
 #include "records/records_file.h"
 
 namespace krb::faults {
 
 // The writer only saves, it never plays.
-using test::QuietGame;
+using test::TestMidEnd;
 
 // Position 0 is a young game, position 1 a crowded one with a long score, so
 // the two files differ in length as well as in content.

@@ -24,7 +24,7 @@
 
 #include "tests/support/found.h"
 #include "board/game.h"
-#include "tests/support/quiet_seams.h"
+#include "tests/support/test_mid_end.h"
 #include "records/records_file.h"
 #include "records/records_flow.h"
 
@@ -79,12 +79,10 @@ int main(int argc, char** argv) {
     const bool wait = argc > 4 && std::strcmp(argv[4], "wait") == 0;
 
     Told prompts;
-    QWidget gameWindow;
-    gameWindow.show();
-    krb::RecordsFlow flow(prompts, &gameWindow, dir);
-    krb::test::QuietSeams seams;
-    krb::Game game(krb::GameSeams{&seams, &seams, &seams, &seams, &seams, &seams, &flow});
-    flow.attach(game);
+    krb::test::TestMidEnd session;
+    session.mainWindow->show();
+    krb::RecordsFlow flow(session, prompts, dir);
+    krb::Game& game = session.rules;
     for (int c = 1; c <= krb::kColumns; ++c)
         for (int r = 1; r <= krb::kRows; ++r) game.put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);
     game.setScore(argv[2]);

@@ -17,7 +17,7 @@
 
 #include "board/game.h"
 #include "widgets/prompts.h"
-#include "tests/support/quiet_seams.h"
+#include "tests/support/test_mid_end.h"
 
 namespace krb::fuzz {
 
@@ -30,8 +30,7 @@ namespace krb::fuzz {
         }                                                                                 \
     } while (0)
 
-using test::QuietGame;
-using test::QuietSeams;
+using QuietGame = test::TestMidEnd;
 
 class YesPrompts : public Prompts {
 public:

@@ -37,11 +37,11 @@ Position PositionOf(const krb::Game& game) {
     return p;
 }
 
-// A load as the dialog's OK starts it; gives `LoadRequest` afterwards.
+// A load as the dialog's OK starts it; true when the file was read whole.
 bool Load(QuietGame& rig, const QString& path, YesPrompts& prompts) {
-    bool loadRequest = true;
-    krb::LoadS(rig.game, path, loadRequest, prompts);
-    return loadRequest;
+    const bool whole = krb::ReadSavedGame(path).damage == krb::SavedGame::Damage::None;
+    krb::LoadS(rig, path, prompts);
+    return whole;
 }
 
 }  // namespace
@@ -55,21 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A game in progress with a ball selected and blinking, as the load
     // command finds it.
     QuietGame rig;
-    rig.game.setScore("41");
-    for (int k = 1; k <= krb::kCells; k += 7) rig.game.put(k, 1 + k % 5);
-    rig.game.PoleClick(8);
-    KRB_FUZZ_CHECK(rig.game.StartPole == 8 && rig.seams.isEnabled());
+    rig.rules.setScore("41");
+    for (int k = 1; k <= krb::kCells; k += 7) rig.rules.put(k, 1 + k % 5);
+    rig.rules.PoleClick(8);
+    KRB_FUZZ_CHECK(rig.rules.startPole() == 8 && rig.rules.blinking());
 
     YesPrompts prompts;
-    const bool loadRequest = Load(rig, input, prompts);
+    const bool readWhole = Load(rig, input, prompts);
 
     for (int k = 1; k <= krb::kCells; ++k) {
-        const int code = rig.game.colourOf(k);
+        const int code = rig.rules.colourOf(k);
         KRB_FUZZ_CHECK(code >= krb::kEmpty && code <= krb::kSer);
     }
-    KRB_FUZZ_CHECK(rig.game.score().size() <= kScoreBound);
-    KRB_FUZZ_CHECK(rig.game.StartPole == 0 && rig.game.ColorOfShar == krb::kEmpty);
-    KRB_FUZZ_CHECK(!rig.seams.isEnabled());
+    KRB_FUZZ_CHECK(rig.rules.score().size() <= kScoreBound);
+    KRB_FUZZ_CHECK(rig.rules.startPole() == 0 && rig.rules.colorOfShar() == krb::kEmpty);
+    KRB_FUZZ_CHECK(!rig.rules.blinking());
     KRB_FUZZ_CHECK(prompts.questions == 0);
     // A plain file always opens, so the only message is the one of damage,
     // and it comes exactly when the load gives up.
@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KRB_FUZZ_CHECK(prompts.messages[0].text == kDamaged);
         KRB_FUZZ_CHECK(prompts.messages[0].icon == krb::Icon::Critical);
     }
-    KRB_FUZZ_CHECK(loadRequest == !damaged);
+    KRB_FUZZ_CHECK(readWhole == !damaged);
     // A file that gives up before the score keeps the game's own.
-    if (size == 0) KRB_FUZZ_CHECK(rig.game.score() == "41");
+    if (size == 0) KRB_FUZZ_CHECK(rig.rules.score() == "41");
 
-    const Position loaded = PositionOf(rig.game);
+    const Position loaded = PositionOf(rig.rules);
 
     // Points added to whatever score the file gave are a plain decimal
     // number: a minus sign only before a number other than 0, whole digits
@@ -114,25 +114,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Save what the load left, then load it into a fresh game.
     YesPrompts savePrompts;
-    krb::Save(rig.game, again, savePrompts);
+    krb::Save(rig, again, savePrompts);
     KRB_FUZZ_CHECK(savePrompts.messages.size() == 1 && savePrompts.messages[0].text == kSaved);
-    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rig.game));
+    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rig.rules.position()));
 
     QuietGame fresh;
     YesPrompts loadPrompts;
     KRB_FUZZ_CHECK(Load(fresh, again, loadPrompts));
     KRB_FUZZ_CHECK(loadPrompts.messages.empty());
-    KRB_FUZZ_CHECK(PositionOf(fresh.game) == loaded);
+    KRB_FUZZ_CHECK(PositionOf(fresh.rules) == loaded);
 
     // The game played on from there, its points added: saved, it still
     // loads back as it was.
-    rig.game.setScore(sum);
+    rig.rules.setScore(sum);
     YesPrompts onPrompts;
-    krb::Save(rig.game, again, onPrompts);
+    krb::Save(rig, again, onPrompts);
     KRB_FUZZ_CHECK(!onPrompts.messages.empty() && onPrompts.messages.back().text == kSaved);
     QuietGame later;
     YesPrompts laterPrompts;
     KRB_FUZZ_CHECK(Load(later, again, laterPrompts));
-    KRB_FUZZ_CHECK(later.game.score() == sum);
+    KRB_FUZZ_CHECK(later.rules.score() == sum);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/as_nobody.h"
-#include "tests/support/fakes.h"
+#include "tests/support/test_mid_end.h"
 #include "tests/support/found.h"
 #include "records/records_flow.h"
 #include "tests/records/records_support.h"
@@ -33,21 +33,16 @@ int Pattern(int c, int r) { return (c + 2 * r) % 5 + 1; }
 // records flow as its game-over handler, and a program directory of its own.
 class Flow : public ::testing::Test {
 protected:
-    test::Recorder rec;
-    test::ScriptedRandom random;
-    test::FixedClock clock;
+    test::TestMidEnd session;
+    test::Recorder& rec = session.rec;
+    test::ScriptedRandom& random = session.random;
+    Game& game = session.rules;
+    QWidget& mainWindow = *session.mainWindow;
     test::ScriptedPrompts prompts;
     QTemporaryDir dir;
-    QWidget mainWindow;
-    RecordsFlow flow{prompts, &mainWindow, dir.path()};
-    Game game{GameSeams{&rec, &rec, &rec, &rec, &random, &clock, &flow}};
+    RecordsFlow flow{session, prompts, dir.path()};
 
-    Flow() {
-        game.FillNearOffset();
-        flow.attach(game);
-        mainWindow.setObjectName("Game");
-        mainWindow.show();
-    }
+    Flow() { mainWindow.show(); }
     ~Flow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     QString path() const { return RecordsPath(dir.path()); }

@@ -19,7 +19,7 @@
 
 #include "saves/save_load_commands.h"
 #include "saves/dir_list.h"
-#include "tests/support/fakes.h"
+#include "tests/support/test_mid_end.h"
 #include "tests/support/found.h"
 #include "saves/files.h"
 #include "saves/game_file.h"
@@ -62,16 +62,16 @@ class CommandsTest : public ::testing::Test {
 protected:
     QTemporaryDir root;  // holds the program's directory and its neighbours
     QString programDir = root.filePath("prog");
-    krb::test::Rig rig;
-    krb::Game& game = rig.game;
+    krb::test::TestMidEnd rig;
+    krb::Game& game = rig.rules;
     krb::test::ScriptedPrompts prompts;
-    QWidget gameWindow;
+    QWidget& gameWindow = *rig.mainWindow;
     ShowWatcher watcher;
     std::unique_ptr<krb::SaveLoadCommands> commands;
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(programDir));
-        commands = std::make_unique<krb::SaveLoadCommands>(game, prompts, &gameWindow, programDir);
+        commands = std::make_unique<krb::SaveLoadCommands>(rig, prompts, programDir);
         gameWindow.show();
     }
 
@@ -100,16 +100,14 @@ protected:
     void selectHidden(int cell) {
         game.PoleClick(cell);
         game.Timer1Tick();
-        ASSERT_EQ(game.StartPole, cell);
+        ASSERT_EQ(game.startPole(), cell);
         ASSERT_TRUE(game.isEmpty(cell));
         ASSERT_TRUE(rig.rec.timerOn);
     }
 
-    // The files dialog until its OK or Cancel has closed it, or nullptr: in
-    // save mode it is never on the screen.
-    static krb::Files* dialog() {
-        return krb::test::OpenWindow<krb::Files>("Files", [](const krb::Files& f) { return !f.isUnloaded(); });
-    }
+    // The files dialog on the screen until its OK or Cancel has closed it,
+    // or nullptr: a save never opens it.
+    static krb::Files* dialog() { return krb::test::ShownWindow<krb::Files>("Files"); }
     template <class T>
     T* control(const char* name) const {
         EXPECT_NE(dialog(), nullptr);
@@ -161,14 +159,13 @@ TEST_P(SaveNames, TheNameAsTypedWithKrbInTheProgramsDirectory) {
     commands->savingClicked();
 
     EXPECT_EQ(programEntries(), QStringList{c.file});
-    EXPECT_EQ(readFile(inProgram(c.file)), krb::SavedGameBytes(game));
+    EXPECT_EQ(readFile(inProgram(c.file)), krb::SavedGameBytes(game.position()));
     EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
                                           MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     EXPECT_EQ(watcher.shows, 0);  // the dialog itself never appears
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
-    EXPECT_FALSE(commands->loadRequest());
     EXPECT_FALSE(rig.rec.timerOn);
 }
 
@@ -200,7 +197,7 @@ TEST_F(CommandsTest, SavingAsksWithTheMainWindowDisabledAndTheSelectedBallShown)
     EXPECT_TRUE(stopped);
     // The hidden ball is in the file, stays selected and visible, and does not blink.
     EXPECT_EQ(readFile(inProgram("abc.krb")).mid(3 + 6 * 5, 5), " 2 \r\n");
-    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.startPole(), 7);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_FALSE(rig.rec.timerOn);
 }
@@ -213,7 +210,7 @@ TEST_F(CommandsTest, AnEmptyAnswerSavesNothingAndTheBallBlinksAgain) {
     EXPECT_TRUE(programEntries().isEmpty());
     EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle)}));
     EXPECT_TRUE(rig.rec.timerOn);
-    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.startPole(), 7);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_EQ(dialog(), nullptr);
@@ -245,7 +242,7 @@ TEST_P(RefusedNames, AreWarnedAboutAndNothingIsWrittenAnywhere) {
     EXPECT_FALSE(QFileInfo::exists("/tmp/escape.krb"));
     // Nothing was saved, so it is as if no name was given.
     EXPECT_TRUE(rig.rec.timerOn);
-    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.startPole(), 7);
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_EQ(dialog(), nullptr);
 }
@@ -267,7 +264,7 @@ TEST_F(CommandsTest, SavingOverAnExistingGameAnsweredNoForgetsTheSelection) {
     EXPECT_EQ(readFile(inProgram("abc.krb")), old);
     EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
                                           Question("Такой файл существует, заменить?", "Сохранение")}));
-    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.startPole(), 0);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_FALSE(rig.rec.timerOn);
     EXPECT_TRUE(gameWindow.isEnabled());
@@ -297,7 +294,6 @@ TEST_F(CommandsTest, LoadingShowsTheDialogAtTheProgramsDirectoryWithTheMainWindo
     EXPECT_EQ(dialog()->objectName(), "Files");
     EXPECT_EQ(dialog()->windowTitle(), "Загрузить игру");
     EXPECT_FALSE(gameWindow.isEnabled());
-    EXPECT_EQ(dialog()->mode(), krb::FilesMode::Load);
     EXPECT_FALSE(rig.rec.timerOn);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_EQ(dir1()->path(), programDir);
@@ -364,12 +360,11 @@ TEST_F(CommandsTest, TheDialogHasItsSizeAndPlacesInTwipsAtTheScreensDpi) {
 
 TEST_F(CommandsTest, OkWithNoFileChosenWarnsAndKeepsTheDialog) {
     writeFile(inProgram("a.krb"), "24\r\n" + QByteArray(" 0 \r\n").repeated(100));
-    for (const bool request : {true, false}) {
-        // A load sets `LoadRequest`, a cancelled dialog clears it.
+    for (const bool loaded : {true, false}) {
+        // After a game loaded and after a dialog cancelled alike.
         commands->loadingClicked();
-        if (request) chooseFile("a.krb");
-        click(request ? "Command1" : "Command2");
-        ASSERT_EQ(commands->loadRequest(), request);
+        if (loaded) chooseFile("a.krb");
+        click(loaded ? "Command1" : "Command2");
         prompts.shown.clear();
         commands->loadingClicked();
         chooseNoFile();
@@ -377,7 +372,6 @@ TEST_F(CommandsTest, OkWithNoFileChosenWarnsAndKeepsTheDialog) {
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
         ASSERT_NE(dialog(), nullptr);
         EXPECT_TRUE(dialog()->isVisible());
-        EXPECT_EQ(commands->loadRequest(), request);
         EXPECT_FALSE(gameWindow.isEnabled());
         click("Command2");
     }
@@ -391,7 +385,6 @@ TEST_F(CommandsTest, OkLoadsTheChosenGameAndGivesTheMainWindowBack) {
     commands->loadingClicked();
     chooseFile("a.krb");
     click("Command1");
-    EXPECT_TRUE(commands->loadRequest());
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(game.colourOf(1), krb::kBlue);
     EXPECT_EQ(game.colourOf(100), krb::kSer);
@@ -417,7 +410,7 @@ TEST_F(CommandsTest, AGameGoneBeforeOkLeavesAnEmptyBoardAndNoSelection) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(game.score(), "17");
-    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.startPole(), 0);
     EXPECT_FALSE(rig.rec.timerOn);
     game.PoleClick(55);
     for (int k = 1; k <= krb::kCells; ++k) EXPECT_EQ(game.colourOf(k), krb::kEmpty) << "cell " << k;
@@ -451,7 +444,6 @@ TEST_F(CommandsTest, EnterOrADoubleClickOnAGameLoadsIt) {
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_EQ(game.score(), "24");
         EXPECT_EQ(game.colourOf(1), krb::kBlue);
-        EXPECT_TRUE(commands->loadRequest());
         EXPECT_TRUE(gameWindow.isEnabled());
         EXPECT_TRUE(prompts.shown.empty());
     }
@@ -467,7 +459,6 @@ TEST_F(CommandsTest, ADamagedGameIsReportedOverTheRestoredMainWindow) {
     EXPECT_EQ(prompts.shown,
               (std::vector{MessageBox("Файл сохраненной игры испорчен!", "Ошибка", Icon::Critical)}));
     EXPECT_TRUE(enabledWhileShown);
-    EXPECT_FALSE(commands->loadRequest());
     EXPECT_EQ(game.colourOf(1), krb::kRed);
     EXPECT_EQ(dialog(), nullptr);
 }
@@ -478,12 +469,11 @@ void PrintTo(Leave l, std::ostream* os) { *os << static_cast<int>(l); }
 class LeavingTheDialog : public CommandsTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(LeavingTheDialog, LeavesTheBoardAndTheSelectionAsTheyWere) {
-    // A game loaded before: `LoadRequest` is set.
+    // A game loaded before.
     writeFile(inProgram("a.krb"), "24\r\n" + QByteArray(" 0 \r\n").repeated(100));
     commands->loadingClicked();
     chooseFile("a.krb");
     click("Command1");
-    ASSERT_TRUE(commands->loadRequest());
     game.setScore("17");
     place({{7, krb::kGreen}, {8, krb::kRed}});
     selectHidden(7);
@@ -497,10 +487,9 @@ TEST_P(LeavingTheDialog, LeavesTheBoardAndTheSelectionAsTheyWere) {
     }
     EXPECT_TRUE(rig.rec.log.empty());  // not a cell touched
     EXPECT_EQ(game.score(), "17");
-    EXPECT_EQ(game.StartPole, 7);
+    EXPECT_EQ(game.startPole(), 7);
     EXPECT_EQ(game.colourOf(7), krb::kGreen);
     EXPECT_FALSE(rig.rec.timerOn);
-    EXPECT_FALSE(commands->loadRequest());
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(gameWindow.isVisible());
     EXPECT_EQ(dialog(), nullptr);
@@ -605,7 +594,7 @@ TEST_F(CommandsTest, AnOpenDialogDoesNotKeepTheProgramAliveAfterTheMainWindow) {
 TEST_F(CommandsTest, WithoutAFolderASaveFailsWithItsMessage) {
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
-    krb::SaveLoadCommands nowhere(game, prompts, &gameWindow, QString());
+    krb::SaveLoadCommands nowhere(rig, prompts, QString());
     prompts.inputs = {"abc"};
     nowhere.savingClicked();
     nowhere.loadingClicked();

@@ -9,10 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/support/as_nobody.h"
-#include "tests/support/fakes.h"
+#include "tests/support/test_mid_end.h"
 #include "tests/saves/file_size_limit.h"
 #include "textfiles/fields.h"
 #include "saves/game_file.h"
@@ -55,10 +56,9 @@ QByteArray GameBytes(const QByteArray& score, const std::map<int, int>& balls, c
 class GameFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    krb::test::Rig rig;
-    krb::Game& game = rig.game;
-    QString gameFile;          // the path the dialogs would hand over
-    bool loadRequest = false;  // `LoadRequest`
+    krb::test::TestMidEnd rig;
+    krb::Game& game = rig.rules;
+    QString gameFile;  // the path the dialogs would hand over
     krb::test::ScriptedPrompts prompts;
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -89,7 +89,7 @@ protected:
     // A ball selected and blinking, as a click leaves it.
     void select(int cell) {
         game.PoleClick(cell);
-        ASSERT_EQ(game.StartPole, cell);
+        ASSERT_EQ(game.startPole(), cell);
         ASSERT_TRUE(rig.rec.timerOn);
         rig.rec.log.clear();
     }
@@ -112,7 +112,7 @@ TEST_P(SaveBytes, WritesTheScoreThenOneCodeLinePerCell) {
     game.setScore(c.score);
     place(c.balls);
     useFile("g.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     const QByteArray bytes = readFile("g.krb");
     EXPECT_EQ(bytes, c.expected) << c.what;
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFileTest, AWrittenFileIsTheScoreTextPlus502Bytes) {
     for (const std::string score : {"0", "24", "123456"}) {
         game.setScore(score);
-        EXPECT_EQ(krb::SavedGameBytes(game).size(), static_cast<qsizetype>(score.size() + 502)) << score;
+        EXPECT_EQ(krb::SavedGameBytes(game.position()).size(), static_cast<qsizetype>(score.size() + 502)) << score;
     }
 }
 
@@ -156,18 +156,16 @@ TEST_P(SaveAndLoad, RestoresTheScoreTextAndEveryCell) {
     game.setScore(GetParam().score);
     place(position);
     useFile("round.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
 
-    krb::test::Rig other;
-    bool loading = true;
+    krb::test::TestMidEnd other;
     krb::test::ScriptedPrompts quiet;
-    krb::LoadS(other.game, gameFile, loading, quiet);
+    krb::LoadS(other, gameFile, quiet);
 
-    EXPECT_EQ(other.game.score(), GetParam().score) << GetParam().what;
+    EXPECT_EQ(other.rules.score(), GetParam().score) << GetParam().what;
     for (int k = 1; k <= krb::kCells; ++k)
-        ASSERT_EQ(other.game.colourOf(k), position.count(k) ? position[k] : 0) << GetParam().what << ", cell " << k;
+        ASSERT_EQ(other.rules.colourOf(k), position.count(k) ? position[k] : 0) << GetParam().what << ", cell " << k;
     EXPECT_TRUE(quiet.shown.empty());
-    EXPECT_TRUE(loading);
 }
 
 // Scores of digits are what the game itself writes; the others can only come
@@ -196,7 +194,7 @@ TEST_F(GameFileTest, AScoreTooLongToReadBackIsNotSavedAndATurnNeverMakesOne) {
         prompts.shown.clear();
         game.setScore(score);
         useFile("long.krb");
-        krb::Save(game, gameFile, prompts);
+        krb::Save(rig, gameFile, prompts);
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}))
             << score.size() << " bytes";
         EXPECT_TRUE(entries().isEmpty());
@@ -205,19 +203,17 @@ TEST_F(GameFileTest, AScoreTooLongToReadBackIsNotSavedAndATurnNeverMakesOne) {
     // A hand-made score of 1,101 digits, loaded, scored on and saved again.
     writeFile("hand.krb", GameBytes("1e1100", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
     useFile("hand.krb");
-    loadRequest = true;
     prompts.shown.clear();
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     game.DelShar();
     EXPECT_TRUE(balls().empty()) << "the run went";
     EXPECT_EQ(game.score(), "1e1100") << "the sum has more digits than a file carries";
     useFile("again.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
-    krb::test::Rig other;
-    krb::LoadS(other.game, gameFile, loadRequest, prompts);
-    EXPECT_EQ(other.game.score(), "1e1100");
-    EXPECT_TRUE(loadRequest) << "the saved game loads as damaged";
+    krb::test::TestMidEnd other;
+    krb::LoadS(other, gameFile, prompts);
+    EXPECT_EQ(other.rules.score(), "1e1100");
 }
 
 // No data folder could be named for the player: the save fails with its
@@ -226,8 +222,8 @@ TEST_F(GameFileTest, APathWithoutAFolderIsNotSavedTo) {
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     writeFile("there.krb", "old");
-    krb::Save(game, "there.krb", prompts);
-    krb::Save(game, "new.krb", prompts);
+    krb::Save(rig, "there.krb", prompts);
+    krb::Save(rig, "new.krb", prompts);
     QDir::setCurrent(here);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical),
                                           MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
@@ -243,17 +239,15 @@ TEST_F(GameFileTest, AScoreTheFieldRuleCannotCarryLosesItsQuotesNotTheBoard) {
         place({{1, krb::kRed}, {100, krb::kSer}});
         useFile("q.krb");
         if (QFileInfo::exists(path("q.krb"))) prompts.answers.push_back(true);
-        krb::Save(game, gameFile, prompts);
+        krb::Save(rig, gameFile, prompts);
 
-        krb::test::Rig other;
-        loadRequest = true;
-        krb::LoadS(other.game, gameFile, loadRequest, prompts);
+        krb::test::TestMidEnd other;
+        krb::LoadS(other, gameFile, prompts);
         std::string unquoted = score;
         std::erase(unquoted, '"');
-        EXPECT_EQ(other.game.score(), unquoted);
-        EXPECT_EQ(other.game.colourOf(1), krb::kRed) << score;
-        EXPECT_EQ(other.game.colourOf(100), krb::kSer) << score;
-        EXPECT_TRUE(loadRequest) << score;
+        EXPECT_EQ(other.rules.score(), unquoted);
+        EXPECT_EQ(other.rules.colourOf(1), krb::kRed) << score;
+        EXPECT_EQ(other.rules.colourOf(100), krb::kSer) << score;
     }
 }
 
@@ -261,10 +255,10 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
     place({{5, krb::kGreen}});
     select(5);
     useFile("new.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
-    EXPECT_EQ(game.StartPole, 5);
-    EXPECT_EQ(game.ColorOfShar, krb::kGreen);
+    EXPECT_EQ(game.startPole(), 5);
+    EXPECT_EQ(game.colorOfShar(), krb::kGreen);
     EXPECT_TRUE(rig.rec.timerOn);
     EXPECT_EQ(rig.rec.count(Event::Timer), 0);
 }
@@ -272,10 +266,10 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
 TEST_F(GameFileTest, AnEmptyGameFileDoesNothing) {
     place({{5, krb::kGreen}});
     select(5);
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(entries().isEmpty());
-    EXPECT_EQ(game.StartPole, 5);
+    EXPECT_EQ(game.startPole(), 5);
     EXPECT_TRUE(rig.rec.timerOn);
 }
 
@@ -287,9 +281,9 @@ TEST_F(GameFileTest, ReplacingIsAskedWithTheSelectionForgottenAndTheBlinkStopped
     prompts.answers = {true};
     bool stoppedWhileAsking = false;
     prompts.whileShown = [&](const krb::test::Shown&) {
-        stoppedWhileAsking = !rig.rec.timerOn && game.StartPole == 0 && game.ColorOfShar == 0;
+        stoppedWhileAsking = !rig.rec.timerOn && game.startPole() == 0 && game.colorOfShar() == 0;
     };
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_TRUE(stoppedWhileAsking);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -304,11 +298,11 @@ TEST_F(GameFileTest, AnsweringNoLeavesTheFileByteForByte) {
     select(5);
     useFile("old.krb");
     prompts.answers = {false};
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle)}));
-    EXPECT_EQ(game.StartPole, 0);
-    EXPECT_EQ(game.ColorOfShar, 0);
+    EXPECT_EQ(game.startPole(), 0);
+    EXPECT_EQ(game.colorOfShar(), 0);
     EXPECT_FALSE(rig.rec.timerOn);
 }
 
@@ -320,7 +314,7 @@ TEST_F(GameFileTest, AFullDiskKeepsTheOldFileAndSaysSo) {
     prompts.answers = {true};
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(game, gameFile, prompts);
+        krb::Save(rig, gameFile, prompts);
     }
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown,
@@ -332,7 +326,7 @@ TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
     useFile("new.krb");
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(game, gameFile, prompts);
+        krb::Save(rig, gameFile, prompts);
     }
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
@@ -340,7 +334,7 @@ TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
 
 TEST_F(GameFileTest, AFileThatCannotBeCreatedGetsNoSuccessMessage) {
     gameFile = path("missing/dir/x.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -349,7 +343,7 @@ TEST_F(GameFileTest, ADirectoryOfThatNameIsAskedAboutAndStaysADirectory) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.krb"));
     useFile("x.krb");
     prompts.answers = {true};
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(QFileInfo(path("x.krb")).isDir());
@@ -387,13 +381,13 @@ TEST_P(SavePermissions, WriteWhereTheSystemLetsAndSaySoWhereNot) {
     game.setScore("24");
     place({{5, krb::kGreen}});
     useFile("g.krb");
-    krb::Save(game, gameFile, prompts);
+    krb::Save(rig, gameFile, prompts);
     chmod(folder.constData(), 0755);
 
     const bool written = c.outcome != PermissionCase::Failed;
     EXPECT_EQ(prompts.shown.back(), written ? MessageBox(kSaved, kSavedTitle, Icon::Information)
                                             : MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical));
-    EXPECT_EQ(readFile("g.krb"), written ? krb::SavedGameBytes(game) : c.fileThere ? old : QByteArray());
+    EXPECT_EQ(readFile("g.krb"), written ? krb::SavedGameBytes(game.position()) : c.fileThere ? old : QByteArray());
     EXPECT_EQ(entries(), c.fileThere || written ? QStringList{"g.krb"} : QStringList{});
     struct stat after {};
     if (c.fileThere) {
@@ -418,18 +412,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- LoadS
 
-TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASweep) {
+TEST_F(GameFileTest, LoadingStopsTheBlinkThenPutsEveryCellOnceWithoutASweep) {
     // Five reds in a column: a run the next turn's sweep would take, not the load.
     writeFile("run.krb", GameBytes("24", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {50, 4}}));
     place({{60, krb::kBlue}, {70, krb::kGreen}});
     select(60);
     useFile("run.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
 
+    // The file is read whole before the board takes it: every cell changes
+    // once, to what the file holds.
     std::vector<Event> expected;
-    for (int k = 1; k <= 100; ++k) expected.push_back(krb::test::CellEv(k, 0));
-    expected.push_back(krb::test::ScoreEv("0"));  // the score stays until the file gives one
     expected.push_back(krb::test::TimerEv(false));
     for (int k = 1; k <= 100; ++k)
         expected.push_back(krb::test::CellEv(k, k <= 5 ? 1 : (k == 50 ? 4 : 0)));
@@ -437,26 +430,46 @@ TEST_F(GameFileTest, LoadingEmptiesFirstStopsTheBlinkThenPutsTheBallsWithoutASwe
     EXPECT_EQ(rig.rec.log, expected);  // no pause, no cue, nothing removed
 
     EXPECT_EQ(game.score(), "24");
-    EXPECT_EQ(game.StartPole, 0);
-    EXPECT_EQ(game.ColorOfShar, 0);
-    EXPECT_TRUE(loadRequest);
+    EXPECT_EQ(game.startPole(), 0);
+    EXPECT_EQ(game.colorOfShar(), 0);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(GameFileTest, WithoutALoadRequestOnlyTheEmptyingHappens) {
-    writeFile("g.krb", GameBytes("24", {{1, 1}}));
-    game.setScore("17");
-    place({{60, krb::kBlue}});
-    select(60);
-    useFile("g.krb");
-    loadRequest = false;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
-    EXPECT_EQ(rig.rec.count(Event::Cell), 100);
-    EXPECT_EQ(rig.rec.only(Event::Score), (std::vector{krb::test::ScoreEv("17")}));
-    EXPECT_EQ(rig.rec.log.size(), 101u);
-    EXPECT_TRUE(balls().empty());
-    EXPECT_EQ(game.score(), "17");
-    EXPECT_TRUE(prompts.shown.empty());
+// Reading alone: what was read and what kept the file from being read whole,
+// with the board untouched; the message is the caller's.
+TEST_F(GameFileTest, ReadingGivesWhatWasReadAndTheDamage) {
+    using Damage = krb::SavedGame::Damage;
+    writeFile("good.krb", GameBytes("24", {{1, 3}, {100, 5}}));
+    writeFile("short.krb", GameBytes("24", {{1, 3}, {60, 2}}).left(4 + 50 * 5));  // the score and 50 codes
+    writeFile("empty.krb", "");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.krb"));
+    struct Case {
+        const char* what;
+        QString path;
+        Damage damage;
+        std::optional<std::string> score;
+        std::map<int, int> balls;
+    };
+    const Case cases[] = {
+        {"a good game", path("good.krb"), Damage::None, "24", {{1, 3}, {100, 5}}},
+        {"a game that ends early", path("short.krb"), Damage::EndsEarly, "24", {{1, 3}}},
+        {"an empty file", path("empty.krb"), Damage::EndsEarly, std::nullopt, {}},
+        {"no such file", path("gone.krb"), Damage::Missing, std::nullopt, {}},
+        {"no path", QString(), Damage::Missing, std::nullopt, {}},
+        {"a folder", path("folder.krb"), Damage::Unreadable, std::nullopt, {}},
+    };
+    place({{7, krb::kRed}});
+    for (const Case& c : cases) {
+        const krb::SavedGame read = krb::ReadSavedGame(c.path);
+        EXPECT_EQ(read.damage, c.damage) << c.what;
+        EXPECT_EQ(read.score, c.score) << c.what;
+        std::map<int, int> balls;
+        for (int k = 1; k <= krb::kCells; ++k)
+            if (read.codes[k] != krb::kEmpty) balls[k] = read.codes[k];
+        EXPECT_EQ(balls, c.balls) << c.what;
+    }
+    EXPECT_TRUE(rig.rec.log.empty()) << "reading changes nothing on the board";
+    EXPECT_EQ(balls(), (std::map<int, int>{{7, krb::kRed}}));
 }
 
 TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
@@ -464,16 +477,14 @@ TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
     place({{60, krb::kBlue}, {70, krb::kGreen}});
     select(60);
     useFile("gone.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_TRUE(loadRequest);
     // The selection went with the board: the next click on a free cell
     // sends no ball from nowhere, and the blink is off.
-    EXPECT_EQ(game.StartPole, 0);
-    EXPECT_EQ(game.ColorOfShar, 0);
+    EXPECT_EQ(game.startPole(), 0);
+    EXPECT_EQ(game.colorOfShar(), 0);
     EXPECT_FALSE(rig.rec.timerOn);
     game.PoleClick(33);
     EXPECT_TRUE(balls().empty());
@@ -493,13 +504,11 @@ TEST_P(CodeLines, OneToFiveAsANumberIsABallAnythingElseAnEmptyCell) {
     // Cell 1 holds the case; cell 2 a brown ball shows that the line was one value.
     writeFile("c.krb", "0\r\n" + c.line + "\r\n 4 \r\n" + Repeat(" 0 \r\n", 98));
     useFile("c.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.colourOf(1), c.code) << c.line.toHex(' ').constData();
     EXPECT_EQ(game.colourOf(2), krb::kBrown) << c.line.toHex(' ').constData();
     EXPECT_EQ(balls().size(), c.code == 0 ? 1u : 2u);
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_TRUE(loadRequest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -513,14 +522,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{QByteArray("3\0", 2), 0}, CodeCase{"\xff", 0}),
     [](const auto& info) { return "line" + std::to_string(info.index); });
 
-// Files that are not what `Save` writes, each with what the board, the score
-// and `LoadRequest` must show afterwards.
+// Files that are not what `Save` writes, each with what the board and the
+// score must show afterwards, and whether the damage is told.
 struct DamageCase {
     const char* what;
     QByteArray bytes;
     std::string score;          // the score afterwards ("17" before)
     std::map<int, int> balls;   // the board afterwards
-    bool damaged;               // "Файл сохраненной игры испорчен!" shown, LoadRequest cleared
+    bool damaged;               // "Файл сохраненной игры испорчен!" shown
 };
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 
@@ -538,11 +547,9 @@ TEST_P(DamagedFiles, NeverCrashAndLoadWhatCanBeLoaded) {
     game.setScore("17");
     place({{99, krb::kBlue}});
     useFile("d.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), c.score) << c.what;
     EXPECT_EQ(balls(), c.balls) << c.what;
-    EXPECT_EQ(loadRequest, !c.damaged) << c.what;
     if (c.damaged) {
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)})) << c.what;
     } else {
@@ -583,11 +590,9 @@ TEST_F(GameFileTest, OneLineOfHundredsOfMegabytesIsDamageNotAHang) {
     }
     game.setScore("17");
     useFile("huge.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(balls().empty());
-    EXPECT_FALSE(loadRequest);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)}));
 }
 
@@ -600,11 +605,9 @@ TEST_F(GameFileTest, AGoodGameFollowedByGigabytesLoadsLikeTheGameAlone) {
         ASSERT_TRUE(f.resize(5LL << 30));  // sparse
     }
     useFile("long.krb");
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(balls(), kSample);
-    EXPECT_TRUE(loadRequest);
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -633,13 +636,11 @@ TEST_P(UnreadableFiles, LeaveAnEmptyBoardTheScoreAndSaySo) {
     place({{60, krb::kBlue}});
     select(60);
     useFile(name);
-    loadRequest = true;
-    krb::LoadS(game, gameFile, loadRequest, prompts);
+    krb::LoadS(rig, gameFile, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
-    EXPECT_FALSE(loadRequest);
     EXPECT_FALSE(rig.rec.timerOn);
-    EXPECT_EQ(game.StartPole, 0);
+    EXPECT_EQ(game.startPole(), 0);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kUnreadable, kError, Icon::Critical)}));
 }
 

@@ -34,6 +34,7 @@
 #include "saves/game_file.h"
 #include "board/random.h"
 #include "tests/saves/scripted_prompts.h"
+#include "tests/support/test_mid_end.h"
 
 namespace krb::test {
 namespace {
@@ -298,7 +299,7 @@ public:
             } else if (r < 84) {
                 click(1 + pick(kCells));
             } else if (r < 90) {
-                if (game_.StartPole != 0) click(game_.StartPole);
+                if (game_.startPole() != 0) click(game_.startPole());
             } else if (r < 98) {
                 aim();
             } else {
@@ -337,7 +338,7 @@ private:
     // vanish as in a real game.
     void aim() {
         int cell = 0;
-        if (game_.StartPole == 0) {
+        if (game_.startPole() == 0) {
             cell = randomCell(true);
             if (pick(2) == 0) {
                 int bestLine = 0;
@@ -352,7 +353,7 @@ private:
                 }
             }
         } else {
-            cell = pick(4) == 0 ? randomCell(false) : bestMove(game_.StartPole, game_.ColorOfShar).first;
+            cell = pick(4) == 0 ? randomCell(false) : bestMove(game_.startPole(), game_.colorOfShar()).first;
         }
         if (cell != 0) click(cell);
     }
@@ -376,14 +377,14 @@ private:
     }
 
     void click(int cell) {
-        const bool turn = game_.StartPole != 0 && watch_.shown[cell] == kEmpty;
+        const bool turn = game_.startPole() != 0 && watch_.shown[cell] == kEmpty;
         if (turn) {
             playTurn(cell);
             return;
         }
         const int before = Count(watch_.shown) + hiddenBall();
         const auto colours = heldColours();
-        watch_.travellingColour = game_.ColorOfShar;
+        watch_.travellingColour = game_.colorOfShar();
         watch_.startAction(Step::Click);
         game_.PoleClick(cell);
         watch_.step = Step::Other;
@@ -392,14 +393,14 @@ private:
         EXPECT_EQ(heldColours(), colours) << watch_.where;
         if (watch_.shown[cell] != kEmpty) {
             // A ball was picked, or the picked one put down again.
-            EXPECT_TRUE(game_.StartPole == cell || game_.StartPole == 0) << watch_.where;
+            EXPECT_TRUE(game_.startPole() == cell || game_.startPole() == 0) << watch_.where;
         }
     }
 
     void playTurn(int target) {
         ++tally_.turns;
-        const int start = game_.StartPole;
-        const int colour = game_.ColorOfShar;
+        const int start = game_.startPole();
+        const int colour = game_.colorOfShar();
         const int balls = Count(watch_.shown) + hiddenBall();
         const auto colours = heldColours();
         const int steps = start == target ? -1 : Distances(watch_.shown, start)[target];
@@ -439,7 +440,7 @@ private:
         // otherwise (the callback checks the board at every start).
         EXPECT_EQ(w.gameOvers > 0, w.filledByGiving) << where;
         EXPECT_LE(LongestRun(w.shown), 4) << where << ": a run was left after the turn";
-        EXPECT_EQ(game_.StartPole, 0) << where;
+        EXPECT_EQ(game_.startPole(), 0) << where;
         EXPECT_FALSE(watch_.isEnabled()) << where;
         // The ball stands where it went, unless a run took it since.
         if (start == target) {
@@ -461,8 +462,8 @@ private:
         if (!watch_.isEnabled()) return;
         ++tally_.ticks;
         const Board before = watch_.shown;
-        const int selected = game_.StartPole;
-        watch_.travellingColour = game_.ColorOfShar;
+        const int selected = game_.startPole();
+        watch_.travellingColour = game_.colorOfShar();
         watch_.startAction(Step::Click);
         game_.Timer1Tick();
         watch_.step = Step::Other;
@@ -480,20 +481,20 @@ private:
         EXPECT_EQ(watch_.givings, 1) << watch_.where;
         EXPECT_EQ(Count(watch_.shown), 3) << watch_.where;
         EXPECT_EQ(game_.score(), "0") << watch_.where;
-        EXPECT_EQ(game_.StartPole, 0) << watch_.where;
+        EXPECT_EQ(game_.startPole(), 0) << watch_.where;
         EXPECT_FALSE(watch_.isEnabled()) << watch_.where;
     }
 
     // As the save command does it: the blink stops and a picked ball is shown.
     void save(int slot) {
         ++tally_.saves;
-        game_.stopBlinkShowingBall();
+        session_.suspend(Away::Disabled);
         const QString path = dir_.filePath(QString("slot%1.krb").arg(slot));
         const bool exists = QFile::exists(path);
         ScriptedPrompts prompts;
         if (exists) prompts.answers.push_back(true);
         watch_.startAction(Step::Other);
-        Save(game_, path, prompts);
+        Save(session_, path, prompts);
         ASSERT_FALSE(prompts.shown.empty()) << watch_.where;
         EXPECT_EQ(prompts.shown.back().text, "Игра удачно сохранена!") << watch_.where;
         EXPECT_EQ(prompts.shown.size(), exists ? 2u : 1u) << watch_.where;
@@ -512,24 +513,22 @@ private:
     void load(int slot) {
         ++tally_.loads;
         ScriptedPrompts prompts;
-        bool loadRequest = true;
         watch_.startAction(Step::Load);
-        LoadS(game_, dir_.filePath(QString("slot%1.krb").arg(slot)), loadRequest, prompts);
+        LoadS(session_, dir_.filePath(QString("slot%1.krb").arg(slot)), prompts);
         watch_.step = Step::Other;
         EXPECT_TRUE(prompts.shown.empty()) << watch_.where;
-        EXPECT_TRUE(loadRequest) << watch_.where;
         EXPECT_EQ(PositionOf(game_), saved_[slot]) << watch_.where << ": slot " << slot;
-        EXPECT_EQ(game_.StartPole, 0) << watch_.where;
+        EXPECT_EQ(game_.startPole(), 0) << watch_.where;
         EXPECT_FALSE(watch_.isEnabled()) << watch_.where;
     }
 
     int hiddenBall() const {
-        return game_.StartPole != 0 && watch_.shown[game_.StartPole] == kEmpty ? 1 : 0;
+        return game_.startPole() != 0 && watch_.shown[game_.startPole()] == kEmpty ? 1 : 0;
     }
 
     std::array<int, kColours + 1> heldColours() const {
         auto n = Colours(watch_.shown);
-        if (hiddenBall()) ++n[game_.ColorOfShar];
+        if (hiddenBall()) ++n[game_.colorOfShar()];
         return n;
     }
 
@@ -539,17 +538,18 @@ private:
         for (int k = 1; k <= kCells; ++k) {
             ASSERT_EQ(game_.colourOf(k), watch_.shown[k]) << watch_.where << ": cell " << k;
         }
-        EXPECT_EQ(game_.StartPole == 0, game_.ColorOfShar == kEmpty) << watch_.where;
-        if (game_.StartPole != 0) {
-            const int shown = watch_.shown[game_.StartPole];
-            EXPECT_TRUE(shown == game_.ColorOfShar || shown == kEmpty) << watch_.where;
+        EXPECT_EQ(game_.startPole() == 0, game_.colorOfShar() == kEmpty) << watch_.where;
+        if (game_.startPole() != 0) {
+            const int shown = watch_.shown[game_.startPole()];
+            EXPECT_TRUE(shown == game_.colorOfShar() || shown == kEmpty) << watch_.where;
         }
-        EXPECT_EQ(game_.EndPole, 0) << watch_.where;
+        EXPECT_EQ(game_.endPole(), 0) << watch_.where;
         EXPECT_EQ(game_.score(), std::to_string(watch_.score)) << watch_.where;
     }
 
     Watcher watch_;
     Game game_{GameSeams{&watch_, &watch_, &watch_, &watch_, &watch_, &watch_, &watch_}};
+    MidEndOf session_{game_};  // the save and load commands talk to it
     QTemporaryDir dir_;
     std::mt19937 gen_;
     std::map<int, Position> saved_;

@@ -111,6 +111,20 @@ inline void LayBoard(Game& game, const std::vector<std::string>& rows) {
         }
 }
 
+// The same layout as a whole position, with the score `score`.
+inline Position BoardOf(const std::vector<std::string>& rows, const std::string& score = "0") {
+    Position position;
+    position.score = score;
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 1; c <= 10; ++c) {
+            const char ch = r <= static_cast<int>(rows.size()) && c <= static_cast<int>(rows[r - 1].size())
+                                ? rows[r - 1][c - 1]
+                                : '.';
+            position.codes[PoleOf(c, r)] = ch >= '1' && ch <= '5' ? ch - '0' : 0;
+        }
+    return position;
+}
+
 // A game wired to recorders, with the offsets filled as at start-up.
 struct Rig {
     Recorder rec;

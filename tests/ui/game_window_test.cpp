@@ -130,17 +130,24 @@ protected:
     HandClock frames;
     TimedPlayer sound;
     QTemporaryDir dir;
+    std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
 
-    // A window on `screen` whose cues all play (both files lie in its
-    // directory) and are heard by `player`.
-    void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, SoundPlayer* player = nullptr) {
+    // A game and its window on `screen` whose cues all play (both files lie
+    // in its directory) and are heard by `player`; the game keeps its
+    // sounds in `sounds` and its files in `files`, this directory unless
+    // given.
+    void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, SoundPlayer* player = nullptr,
+              krb::Prompts* with = nullptr, QString files = {}, QString sounds = {}) {
         window.reset();
+        session.reset();
         sound.clock = &frames;
         for (const char* name : {"s1.wav", "s2.wav"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
-        window = std::make_unique<GameWindow>(
-            ProgramDirs{dir.path(), dir.path()},
-            GameWindowSeams{player ? *player : sound, random, clock, prompts, frames, screen});
+        session = std::make_unique<GameSession>(SessionSeams{player ? player : &sound,
+                                                             sounds.isEmpty() ? dir.path() : sounds, &random,
+                                                             &clock, &frames});
+        window = std::make_unique<GameWindow>(*session, with ? *with : prompts,
+                                              files.isEmpty() ? dir.path() : files, screen);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         sound.played.clear();
@@ -148,7 +155,14 @@ protected:
 
     void SetUp() override { open(); }
 
-    krb::Game& game() { return window->game(); }
+    const krb::Game& game() { return session->game(); }
+    // A score as a loaded game would bring it, with the board as it is.
+    void setScore(const std::string& score) {
+        krb::Position position = game().position();
+        position.score = score;
+        session->loadPosition(position);
+        QCoreApplication::processEvents();
+    }
 
     template <class W = QWidget>
     W* control(const QString& name) {
@@ -164,13 +178,13 @@ protected:
         return nullptr;
     }
     CellWidget* cell(int k) { return control<CellWidget>(QStringLiteral("Pole%1").arg(k)); }
-    QTimer* timer1() { return control<QTimer>("Timer1"); }
+    QTimer* timer1() { return session->findChild<QTimer*>("Timer1"); }
     QString scoreText() { return control<QLabel>("Score")->text(); }
 
     // Ten rows from the top, one character a column: '.' empty, '1'..'5' a
     // ball; on the screen once the event loop has run.
     void board(const std::vector<std::string>& rows) {
-        krb::test::LayBoard(game(), rows);
+        session->loadPosition(krb::test::BoardOf(rows, game().score()));
         QCoreApplication::processEvents();
     }
 
@@ -188,10 +202,34 @@ protected:
     int shown(int k) { return cell(k)->code(); }
 };
 
+// --- The game in progress without a window ---------------------------------------
+
+// Every seam left out: the game's own random numbers, no sound, the steady
+// clock; no window to show the frames or to hide.
+TEST(GameSession, PlaysWithEverySeamLeftOutAndNoWindow) {
+    GameSession session;
+    EXPECT_EQ(session.game().occupiedCount(), 3) << "a game dealt at once";
+    EXPECT_EQ(session.window(), nullptr);
+    int ball = 1;
+    while (session.game().isEmpty(ball)) ++ball;
+    session.click(ball);
+    EXPECT_EQ(session.game().startPole(), ball);
+    auto* timer1 = session.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive()) << "the selected ball blinks";
+    session.suspend(krb::Away::Disabled);
+    EXPECT_FALSE(timer1->isActive());
+    session.resume(true);
+    EXPECT_TRUE(timer1->isActive()) << "and blinks again";
+    EXPECT_FALSE(session.busy()) << "a selection plays no pause";
+    session.newGame();
+    EXPECT_EQ(session.game().startPole(), 0);
+    EXPECT_FALSE(timer1->isActive());
+}
+
 // --- The window and its controls ---------------------------------------------
 
 TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
-    EXPECT_FALSE(window->scaled());
     EXPECT_EQ(window->objectName(), "Game");
     EXPECT_EQ(window->windowTitle(), "Кромбики");
     // 7065 x 4875 twips at 15 a pixel, all of it room for the controls.
@@ -269,9 +307,9 @@ TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
 
 TEST_F(GameWindowTest, StartUpDealsANewGame) {
     EXPECT_EQ(game().occupiedCount(), 3);
-    EXPECT_EQ(game().StartPole, 0);
-    EXPECT_EQ(game().ColorOfShar, 0);
-    EXPECT_EQ(game().NearOffset[1], -11) << "the offsets are filled before the first giving";
+    EXPECT_EQ(game().startPole(), 0);
+    EXPECT_EQ(game().colorOfShar(), 0);
+    EXPECT_EQ(game().nearOffset(1), -11) << "the offsets are filled before the first giving";
     for (int k = 1; k <= 100; ++k) {
         EXPECT_EQ(shown(k), game().colourOf(k)) << k;
         EXPECT_EQ(cell(k)->paintedCode(), game().colourOf(k)) << k;
@@ -281,7 +319,6 @@ TEST_F(GameWindowTest, StartUpDealsANewGame) {
 
 TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
     open(ScreenInfo{800, 600, 96, {}});
-    EXPECT_TRUE(window->scaled());
     // The template becomes 570 x 585 twips, 38 x 39 pixels, and so does every cell.
     for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(cell(k)->size(), QSize(38, 39)) << k;
     EXPECT_EQ(cell(1)->pos(), QPoint(10, 10));
@@ -296,7 +333,6 @@ TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
 
 TEST_F(GameWindowTest, TwipsFollowTheLogicalDpi) {
     open(ScreenInfo{1280, 960, 192, {}});  // 7.5 twips a pixel; the same 9600 x 7200 twips
-    EXPECT_FALSE(window->scaled());
     EXPECT_EQ(window->size(), QSize(942, 650));
     EXPECT_EQ(cell(1)->geometry(), QRect(16, 16, 61, 62));
 }
@@ -324,7 +360,7 @@ TEST_F(GameWindowTest, ClickTable) {
         board({"123"});
         for (int step : c.before) step == 0 ? tick() : click(step);
         click(c.click);
-        EXPECT_EQ(game().StartPole, c.startPole) << c.what;
+        EXPECT_EQ(game().startPole(), c.startPole) << c.what;
         EXPECT_EQ(timerOn(), c.timer) << c.what;
         for (const auto& [k, code] : c.cells) {
             EXPECT_EQ(shown(k), code) << c.what << ": cell " << k;
@@ -577,7 +613,7 @@ TEST_F(HeldInputTest, AClickDuringAWalkIsHandledAfterIt) {
     startWalk();
     click(10);  // the green ball
     click(1);   // a free cell: sends it there
-    EXPECT_EQ(game().StartPole, 0) << "no click reaches the rules while a ball travels";
+    EXPECT_EQ(game().startPole(), 0) << "no click reaches the rules while a ball travels";
     EXPECT_FALSE(timerOn());
     playOut();
     // The first walk's six steps at 50..300 ms, then, in order, the green ball
@@ -593,7 +629,7 @@ TEST_F(HeldInputTest, AClickDuringAWalkIsHandledAfterIt) {
 }
 
 TEST_F(HeldInputTest, NewGameDuringAWalkActsAfterIt) {
-    game().setScore("14");
+    setScore("14");
     startWalk();
     press("NewGame");
     EXPECT_EQ(scoreText(), "14");
@@ -615,7 +651,7 @@ TEST_F(HeldInputTest, KeysAndShortcutsWaitForTheWalk) {
     QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    game().setScore("14");
+    setScore("14");
     startWalk();
     QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::ControlModifier);
     QTest::keyClick(window->windowHandle(), Qt::Key_N, Qt::ControlModifier);  // "Новая игра"
@@ -633,7 +669,11 @@ TEST_F(HeldInputTest, KeysAndShortcutsWaitForTheWalk) {
 TEST_F(HeldInputTest, AWindowGoneMidWalkLeavesNoFrameToCome) {
     startWalk();
     window.reset();
-    EXPECT_FALSE(frames.waiting()) << "the clock outlives the window; it must not call into it";
+    frames.pauseBegins = nullptr;  // nothing on the screen to note
+    ASSERT_TRUE(frames.waiting()) << "the game in progress plays on without its window";
+    frames.fire();  // a frame to no window at all
+    session.reset();
+    EXPECT_FALSE(frames.waiting()) << "the clock outlives the game; it must not call into it";
 }
 
 // What the desktop sends the main window when its close box is clicked.
@@ -682,7 +722,7 @@ TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterItAndNothin
         open();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        game().setScore("14");
+        setScore("14");
         startWalk();
         click(10);  // before the end: selects the green ball after the walk
         c.act();
@@ -699,7 +739,7 @@ TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterItAndNothin
 
         EXPECT_EQ(PlayOutUntilTheEnd(frames), 0) << c.what;
         EXPECT_EQ(cell(7)->paintedCode(), 1) << c.what << ": the ball arrived first";
-        EXPECT_EQ(game().StartPole, 10) << c.what << ": what came before the end ran";
+        EXPECT_EQ(game().startPole(), 10) << c.what << ": what came before the end ran";
         EXPECT_EQ(game().score(), "14") << c.what << ": no new game after the end";
         EXPECT_EQ(krb::test::OpenWindow("Files", [](const QWidget&) { return true; }), nullptr)
             << c.what << ": no files dialog after the end";
@@ -739,11 +779,11 @@ protected:
         for (int k = 1; k <= 4; ++k) krb::test::SetCell(rows, k, '5');
         for (int k : {15, 55, 88}) krb::test::SetCell(rows, k, '.');
         board(rows);
-        game().setScore("40");
+        setScore("40");
         QCoreApplication::processEvents();
         krb::test::Script(random, "c55 k1 c88 k2 c5 k5");
         click(5);
-        ASSERT_EQ(game().StartPole, 5);
+        ASSERT_EQ(game().startPole(), 5);
         watch();
         click(15);
         ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
@@ -768,7 +808,7 @@ TEST_F(FillingWalkTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeT
     EXPECT_EQ(scoreText(), "50");
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(game().occupiedCount(), 95) << "the held clicks were dropped: no new game";
-    EXPECT_EQ(game().StartPole, 0) << "and no selection";
+    EXPECT_EQ(game().startPole(), 0) << "and no selection";
     delete name;
 }
 
@@ -872,10 +912,7 @@ TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
     test::FakePlayer player;
     NamingPrompts naming;
     naming.name = "mine";
-    window = std::make_unique<GameWindow>(ProgramDirs{files.path(), sounds.path()},
-                                          GameWindowSeams{player, random, clock, naming, frames, ScreenInfo{}});
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    open(ScreenInfo{}, &player, &naming, files.path(), sounds.path());
 
     board({"1"});
     click(1);

@@ -45,7 +45,6 @@ TEST_F(InputHoldTest, HeldWhileBusyAndHandedOnInOrder) {
     click(a);
     click(b);
     EXPECT_TRUE(clicked.empty());
-    EXPECT_EQ(hold.held(), 6) << "a press and a release each";
     busy = false;
     hold.release();
     EXPECT_EQ(clicked, (std::vector<char>{'b', 'a', 'b'}));
@@ -110,7 +109,7 @@ TEST_F(InputHoldTest, InputAfterTheEndIsDropped) {
     click(b);
     EXPECT_TRUE(hold.holdsClose(window.windowHandle())) << "the close box waits with the clicks";
     hold.endInput();
-    EXPECT_EQ(hold.held(), 0);
+    EXPECT_FALSE(hold.holdsClose(window.windowHandle())) << "what waited is dropped";
     busy = false;
     hold.release();
     click(a);

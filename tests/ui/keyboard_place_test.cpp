@@ -84,21 +84,23 @@ protected:
     QtFrameClock frames;
     QtPrompts prompts;
     QTemporaryDir dir;
+    std::unique_ptr<GameSession> session;
     std::unique_ptr<GameWindow> window;
     ModalAnswers modals;
 
     void SetUp() override {
-        window = std::make_unique<GameWindow>(ProgramDirs{dir.path(), dir.path()},
-                                              GameWindowSeams{sound, random, clock, prompts, frames, ScreenInfo{}});
+        session = std::make_unique<GameSession>(SessionSeams{&sound, dir.path(), &random, &clock, &frames});
+        window = std::make_unique<GameWindow>(*session, prompts, dir.path(), ScreenInfo{});
         prompts.setParentWindow(window.get());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         // A ball in cell 1, where the board's cursor starts.
-        krb::test::LayBoard(window->game(), {"1....", ".2", "..3"});
+        session->loadPosition(krb::test::BoardOf({"1....", ".2", "..3"}));
         QCoreApplication::processEvents();
     }
     void TearDown() override {
         window.reset();
+        session.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -131,7 +133,7 @@ protected:
     // The board as it stands, one character a cell.
     std::string board() {
         std::string codes;
-        for (int k = 1; k <= 100; ++k) codes += static_cast<char>('0' + window->game().colourOf(k));
+        for (int k = 1; k <= 100; ++k) codes += static_cast<char>('0' + session->game().colourOf(k));
         return codes;
     }
 };
@@ -169,9 +171,9 @@ TEST_F(KeyboardPlaceTest, TheSaveBoxAndItsMessagesGiveTheKeyboardBackToTheBoard)
         // the cursor, and never deals a new game.
         key(Qt::Key_Space);
         EXPECT_EQ(board(), before) << c.what;
-        EXPECT_EQ(window->game().StartPole, 1) << c.what;
+        EXPECT_EQ(session->game().startPole(), 1) << c.what;
         key(Qt::Key_Space);  // and lets it go again
-        ASSERT_EQ(window->game().StartPole, 0);
+        ASSERT_EQ(session->game().startPole(), 0);
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("mine.krb")));
 }
@@ -272,8 +274,8 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
     key(Qt::Key_Down);
     key(Qt::Key_Return);  // loads c
     EXPECT_EQ(files(), nullptr);
-    EXPECT_EQ(window->game().colourOf(50), 2);
-    EXPECT_EQ(window->game().score(), "7");
+    EXPECT_EQ(session->game().colourOf(50), 2);
+    EXPECT_EQ(session->game().score(), "7");
     EXPECT_TRUE(KeyboardOn(cell(1))) << "after a load the keyboard is on "
                                      << Name(QApplication::focusWidget()).toStdString();
 
@@ -335,7 +337,7 @@ TEST_F(KeyboardPlaceTest, AfterTheGameOverTheKeyboardIsOnTheBoard) {
     // the board.
     krb::test::Rows rows = krb::test::PatternRows();
     for (int k : {90, 99, 100}) krb::test::SetCell(rows, k, '.');
-    krb::test::LayBoard(window->game(), rows);
+    session->loadPosition(krb::test::BoardOf(rows, session->game().score()));
     QCoreApplication::processEvents();
     krb::test::Script(random, "c89 k1 c90 k2 c99 k3");
 

@@ -1,0 +1,65 @@
+#include "ui/board_accessible.h"
+
+#include <QString>
+#include <QWidget>
+#include <utility>
+
+#include "ui/cell_widget.h"
+#include "ui/pictures.h"
+
+namespace krb::ui {
+
+BoardAccessible::BoardAccessible(const std::array<CellWidget*, 101>& cells) : cells_(cells) {}
+
+void BoardAccessible::showSelection(int cell, int code) {
+    const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
+    if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
+    selected_ = now;
+    selectedCode_ = now != 0 ? code : 0;
+    carried_ = false;
+    if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
+}
+
+void BoardAccessible::cellShown(int cell, int code, bool blink) {
+    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
+    CellWidget& shown = *cells_[cell];
+    // A step of the walk empties the ball's cell and puts the ball into the
+    // next one, one change after the other.
+    const bool carried = std::exchange(carried_, false);
+    if (selectedCode_ != 0 && cell == selected_ && code == 0 && !blink) {
+        // Only the blink hides the ball in its cell; anything else that
+        // empties the cell takes the ball away from it.
+        selected_ = 0;
+        carried_ = true;
+        shown.setCodeAndSelection(code, 0);
+    } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
+        selected_ = cell;
+        shown.setCodeAndSelection(code, selectedCode_);
+    } else {
+        shown.setCodeAndSelection(code, shown.selectedBall());
+    }
+}
+
+void NameTheSilentControls(QWidget& window) {
+    struct Silent {
+        const char* control;
+        QString name;
+    };
+    const Silent silent[] = {
+        {"Frame1", QStringLiteral("Панель")},
+        {"Frame2", QStringLiteral("Счёт")},
+        {"Picture1", QStringLiteral("Кромбики")},
+        {"ColorOfShar", QStringLiteral("Выбранный шар")},
+        {"Red", QStringLiteral("Образец: ") + BallName(1) + QStringLiteral(" шар")},
+        {"Green", QStringLiteral("Образец: ") + BallName(2) + QStringLiteral(" шар")},
+        {"Blue", QStringLiteral("Образец: ") + BallName(3) + QStringLiteral(" шар")},
+        {"Brown", QStringLiteral("Образец: ") + BallName(4) + QStringLiteral(" шар")},
+        {"Ser", QStringLiteral("Образец: ") + BallName(5) + QStringLiteral(" шар")},
+        {"Pole0", QStringLiteral("Образец клетки")},
+    };
+    for (const Silent& s : silent) {
+        if (auto* w = window.findChild<QWidget*>(QLatin1String(s.control))) w->setAccessibleName(s.name);
+    }
+}
+
+}  // namespace krb::ui
