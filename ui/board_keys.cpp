@@ -8,51 +8,35 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "ui/pictures.h"
 
 namespace krb::ui {
 
-BoardKeys::BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent)
-    : QObject(parent), cells_(cells), commands_(commands) {
-    for (int k = 1; k <= 100; ++k) {
-        CellWidget* cell = cells_[k];
-        if (cell == nullptr) continue;
-        connect(cell, &CellWidget::stepped, this, &BoardKeys::step);
-        connect(cell, &CellWidget::focused, this, &BoardKeys::moveCursor);
-    }
-    moveCursor(cursor_);
+BoardKeys::BoardKeys(BoardView& board, CommandButtons commands, QObject* parent)
+    : QObject(parent), board_(board), commands_(commands) {
+    connect(&board_, &BoardView::stepped, this, &BoardKeys::step);
 }
 
-void BoardKeys::moveCursor(int cell) {
-    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
-    // Only the cursor's cell is on the Tab chain: Tab reaches the board once.
-    if (cells_[cursor_] != nullptr) cells_[cursor_]->setFocusPolicy(Qt::ClickFocus);
-    cursor_ = cell;
-    cells_[cursor_]->setFocusPolicy(Qt::StrongFocus);
-}
+int BoardKeys::cursor() const { return board_.cursor(); }
 
 void BoardKeys::step(int from, int columns, int rows) {
-    const int column = std::clamp((from - 1) / 10 + 1 + columns, 1, 10);
-    const int row = std::clamp((from - 1) % 10 + 1 + rows, 1, 10);
-    const int to = (column - 1) * 10 + row;
-    if (cells_[to] == nullptr) return;
-    moveCursor(to);
-    cells_[to]->setFocus(Qt::OtherFocusReason);
+    const int column = std::clamp(krb::ColumnOf(from) + columns, 1, krb::kColumns);
+    const int row = std::clamp(krb::RowOf(from) + rows, 1, krb::kRows);
+    board_.setCursor(krb::PoleOf(column, row));
 }
 
 void BoardKeys::showSelection(int cell, int code) {
-    const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
-    if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
+    const int now = code != 0 && cell >= 1 && cell <= krb::kCells ? cell : 0;
+    if (selected_ != 0 && selected_ != now) board_.setSelectedBall(selected_, 0);
     selected_ = now;
     selectedCode_ = now != 0 ? code : 0;
     carried_ = false;
-    if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
+    if (selected_ != 0) board_.setSelectedBall(selected_, code);
 }
 
 void BoardKeys::cellShown(int cell, int code, bool blink) {
-    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
-    CellWidget& shown = *cells_[cell];
+    if (cell < 1 || cell > krb::kCells) return;
     // A step of the walk empties the ball's cell and puts the ball into the
     // next one, one change after the other.
     const bool carried = std::exchange(carried_, false);
@@ -61,12 +45,12 @@ void BoardKeys::cellShown(int cell, int code, bool blink) {
         // empties the cell takes the ball away from it.
         selected_ = 0;
         carried_ = true;
-        shown.setCodeAndSelection(code, 0);
+        board_.setCodeAndSelection(cell, code, 0);
     } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
         selected_ = cell;
-        shown.setCodeAndSelection(code, selectedCode_);
+        board_.setCodeAndSelection(cell, code, selectedCode_);
     } else {
-        shown.setCodeAndSelection(code, shown.selectedBall());
+        board_.setCodeAndSelection(cell, code, board_.selectedBall(cell));
     }
 }
 

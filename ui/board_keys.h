@@ -8,11 +8,10 @@
 // "О программе", Ctrl+Q "Выход"; Enter presses the button with the keyboard,
 // as Space does.
 //
-// Keys are handled where Qt delivers them (the cells' and the main window's
+// Keys are handled where Qt delivers them (the board's and the main window's
 // key events), so keys that wait while a ball walks act when they come.
 
 #include <QObject>
-#include <array>
 #include <map>
 
 class QAbstractButton;
@@ -21,7 +20,7 @@ class QWidget;
 
 namespace krb::ui {
 
-class CellWidget;
+class BoardView;
 
 // The command buttons the keys press.
 struct CommandButtons {
@@ -35,11 +34,10 @@ struct CommandButtons {
 class BoardKeys : public QObject {
     Q_OBJECT
 public:
-    // `cells` are the 100 cells, 1..100 (0, the template, is not used).
-    BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent = nullptr);
+    BoardKeys(BoardView& board, CommandButtons commands, QObject* parent = nullptr);
 
     // The cell of the cursor, 1..100.
-    int cursor() const { return cursor_; }
+    int cursor() const;
 
     // The selected ball's cell and code (0, 0 for none): a screen reader
     // hears that cell as selected.
@@ -58,11 +56,9 @@ public:
 
 private:
     void step(int from, int columns, int rows);
-    void moveCursor(int cell);
 
-    std::array<CellWidget*, 101> cells_;
+    BoardView& board_;
     CommandButtons commands_;
-    int cursor_ = 1;
     int selected_ = 0;      // the cell heard holding the selected ball, 0 for none
     int selectedCode_ = 0;  // the selected ball's colour
     bool carried_ = false;  // the last change took the selected ball off its cell

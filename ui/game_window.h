@@ -32,7 +32,7 @@ class QPushButton;
 namespace krb::ui {
 
 class BoardKeys;
-class CellWidget;
+class BoardView;
 class HeldKeysActOnce;
 class InputHold;
 class QtBlinkTimer;
@@ -92,7 +92,6 @@ private:
 
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
-    CellWidget* cell(int index) const;  // 1..100; 0 is the hidden template
     void poleClick(int i);
     void Timer1Timer();
     void newGameClick();
@@ -112,10 +111,9 @@ private:
     std::unique_ptr<krb::Game> game_;
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
-    std::array<CellWidget*, 101> pole_{};
+    BoardView* board_ = nullptr;  // `Pole`, the 100 cells
     CommandButtons commands_;
     std::unique_ptr<BoardKeys> keys_;
-    QLabel* colorOfShar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QPushButton* soundToggle_ = nullptr;
