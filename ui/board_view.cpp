@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ui/pictures.h"
 
@@ -269,10 +270,22 @@ void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     const QRegion& region = event->region();
+    // A whole board needs few pictures (six codes, a size or two): each is
+    // looked up once a paint.
+    struct Picture {
+        int code;
+        QSize size;
+        QPixmap pixmap;
+    };
+    std::vector<Picture> pictures;
     for (int k = 1; k <= kCells; ++k) {
         const QRect& r = cells_[k];
         if (!region.intersects(r)) continue;
-        p.drawPixmap(r.topLeft(), CellPicture(codes_[k], r.size(), dpr));
+        auto it = std::find_if(pictures.begin(), pictures.end(),
+                               [&](const Picture& q) { return q.code == codes_[k] && q.size == r.size(); });
+        if (it == pictures.end())
+            it = pictures.insert(pictures.end(), {codes_[k], r.size(), CellPicture(codes_[k], r.size(), dpr)});
+        p.drawPixmap(r.topLeft(), it->pixmap);
     }
     if (hasFocus() && region.intersects(cells_[cursor_])) DrawCursor(p, cells_[cursor_], dpr);
 }

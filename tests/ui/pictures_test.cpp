@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ui/board_view.h"
+#include "ui/drawn_pictures.h"
 #include "ui/pictures.h"
 
 namespace krb::ui {
@@ -148,6 +149,39 @@ TEST(WindowIcon, TheDesktopIconsAreTheWindowIconAtEachSize) {
             }
         EXPECT_EQ(differing, 0) << "at " << s;
     }
+}
+
+// The pictures drawn when the game was built are the game's own drawing,
+// pixel for pixel, at both ratios they were drawn for, and the other ratios
+// are drawn when asked for.
+TEST(DrawnPictures, AreTheDrawingItself) {
+    auto same = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return false;
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col)
+                if (x.pixel(col, row) != y.pixel(col, row)) return false;
+        return true;
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        EXPECT_FALSE(DrawnPicture(DrawnKind::Title, 0, ratio).isNull()) << ratio;
+        EXPECT_TRUE(same(TitlePicture(ratio).toImage(), TitleImage(ratio))) << "the title at " << ratio;
+        for (int code = 1; code <= 5; ++code) {
+            EXPECT_FALSE(DrawnPicture(DrawnKind::Ball, code, ratio).isNull()) << code;
+            EXPECT_TRUE(same(BallPicture(code, ratio).toImage(), BallImage(code, ratio))) << code << " at " << ratio;
+        }
+    }
+    for (const QSize& size : WindowIcon().availableSizes()) {
+        EXPECT_FALSE(DrawnPicture(DrawnKind::Icon, size.width(), 1.0).isNull()) << size.width();
+        EXPECT_TRUE(same(WindowIcon().pixmap(size).toImage(), IconImage(size.width()))) << size.width();
+    }
+    // A ratio drawn for no screen at build time is drawn when shown.
+    EXPECT_TRUE(DrawnPicture(DrawnKind::Title, 0, 1.5).isNull());
+    const QPixmap title = TitlePicture(1.5);
+    EXPECT_EQ(title.size(), QSize(237, 165));
+    EXPECT_TRUE(same(title.toImage(), TitleImage(1.5)));
+    EXPECT_TRUE(DrawnPicture(DrawnKind::Icon, 128, 1.0).isNull());
+    EXPECT_TRUE(same(WindowIcon().pixmap(128, 128).toImage(), IconImage(128)));
 }
 
 // Each cell of the board shows its picture at the cell's top left, pixel for
