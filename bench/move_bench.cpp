@@ -46,8 +46,13 @@ protected:
         if (event->type() == QEvent::Paint) {
             auto* board = static_cast<krb::ui::BoardView*>(watched);
             const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-            for (int k = 1; k <= krb::kCells; ++k) {
-                if (board->code(k) == 0 || !region.intersects(board->cellRect(k))) continue;
+            // The target first: the ball's arrival there ends the walk, even
+            // when new balls are shown in the same frame.
+            std::vector<int> shown;
+            for (int k = 1; k <= krb::kCells; ++k)
+                if (board->code(k) != 0 && region.intersects(board->cellRect(k))) shown.push_back(k);
+            std::stable_partition(shown.begin(), shown.end(), [&](int k) { return k == target; });
+            for (const int k : shown) {
                 paints.push_back({k, Clock::now()});
                 if (k == target && arrived) arrived();
             }
