@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "ui/game_window.h"
 #include "ui/real_seams.h"
 
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
         if (session.game().colourOf(k) != krb::kEmpty) ball = k;
-    QTest::mouseClick(window.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
-                     QPoint(10, 10));
+    auto* board = window.findChild<krb::ui::BoardView*>(QStringLiteral("Pole"));
+    QTest::mouseClick(board, Qt::LeftButton, {}, board->cellRect(ball).topLeft() + QPoint(10, 10));
     if (!window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive()) {
         std::fprintf(stderr, "the ball in cell %d does not blink\n", ball);
         return 1;

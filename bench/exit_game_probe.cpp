@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "bench/first_frame.h"
 #include "ui/game_window.h"
 #include "ui/pictures.h"
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     int ball = 0;
     for (int k = 1; k <= krb::kCells && ball == 0; ++k)
         if (session.game().colourOf(k) != krb::kEmpty) ball = k;
-    QTest::mouseClick(game.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(ball)), Qt::LeftButton, {},
-                      QPoint(10, 10));
+    auto* board = game.findChild<krb::ui::BoardView*>(QStringLiteral("Pole"));
+    QTest::mouseClick(board, Qt::LeftButton, {}, board->cellRect(ball).topLeft() + QPoint(10, 10));
     QTest::qWait(700);  // hidden at 200 ms, shown again with its tick at 400 ms
     QPushButton* exit = nullptr;
     for (QPushButton* b : game.findChildren<QPushButton*>())

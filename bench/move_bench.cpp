@@ -17,11 +17,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <QPaintEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "ui/game_window.h"
 #include "ui/real_seams.h"
 
@@ -43,10 +44,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            auto* cell = static_cast<krb::ui::CellWidget*>(watched);
-            if (cell->code() != 0) {
-                paints.push_back({cell->index(), Clock::now()});
-                if (cell->index() == target && arrived) arrived();
+            auto* board = static_cast<krb::ui::BoardView*>(watched);
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            // The target first: the ball's arrival there ends the walk, even
+            // when new balls are shown in the same frame.
+            std::vector<int> shown;
+            for (int k = 1; k <= krb::kCells; ++k)
+                if (board->code(k) != 0 && region.intersects(board->cellRect(k))) shown.push_back(k);
+            std::stable_partition(shown.begin(), shown.end(), [&](int k) { return k == target; });
+            for (const int k : shown) {
+                paints.push_back({k, Clock::now()});
+                if (k == target && arrived) arrived();
             }
         }
         return false;
@@ -98,21 +106,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window never appeared\n");
         return 1;
     }
-    auto cell = [&](int k) { return window.findChild<krb::ui::CellWidget*>(QStringLiteral("Pole%1").arg(k)); };
+    auto* board = window.findChild<krb::ui::BoardView*>(QStringLiteral("Pole"));
+    auto at = [&](int k) { return board->cellRect(k).topLeft() + QPoint(10, 10); };
     PaintTimes times;
     times.target = krb::PoleOf(10, 10);
-    for (int k = 1; k <= krb::kCells; ++k) cell(k)->installEventFilter(&times);
+    board->installEventFilter(&times);
 
     std::vector<double> ratios, deviations;
     for (int m = 0; m < moves; ++m) {
         session.loadPosition(Corridor());
         QTest::qWait(300);
-        QTest::mouseClick(cell(krb::PoleOf(1, 1)), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(board, Qt::LeftButton, {}, at(krb::PoleOf(1, 1)));
         times.paints.clear();
         const Clock::time_point clicked = Clock::now();
         // The rules run the whole turn inside the click; the event loop then
         // plays its frames until the ball is painted in the target cell.
-        QTest::mouseClick(cell(krb::PoleOf(10, 10)), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(board, Qt::LeftButton, {}, at(krb::PoleOf(10, 10)));
         QEventLoop loop;
         times.arrived = [&] { loop.quit(); };
         QTimer::singleShot(kSteps * 50 * 2, &loop, &QEventLoop::quit);

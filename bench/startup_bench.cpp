@@ -1,7 +1,9 @@
-// Start-up of the game beside a bare Qt Widgets window with one label: the
-// time to the first painted frame and the peak memory, medians of N runs of
-// each probe, interleaved so that both meet the same machine. Needs a
-// display (run it under Xvfb; bench/run_all.sh does).
+// Start-up of the game beside two yardsticks: a bare Qt Widgets window with
+// one label, and the same window at the main window's own size, whose
+// backing store, as large as the game's, is a floor both share. The time to
+// the first painted frame and the peak memory, medians of N runs of each
+// probe, interleaved so that all meet the same machine. Needs a display (run
+// it under Xvfb; bench/run_all.sh does).
 //
 //   krb_startup_bench [N [PROBE...]]   N runs of each probe, 21 by default;
 //                                      the game's probe unless others are named
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 2; i < argc; ++i) names.emplace_back(argv[i]);
     if (names.empty()) names.emplace_back("krb_startup_game_probe");
-    names.insert(names.begin(), "krb_startup_label_probe");
+    names.insert(names.begin(), {"krb_startup_label_probe", "krb_startup_window_probe"});
 
     // One run of each first, to warm the caches all will find warm.
     Figures f;
@@ -124,19 +126,25 @@ int main(int argc, char** argv) {
         }
     }
 
-    constexpr double kTarget = 1.15;
+    // Time and memory against the bare window; memory also against the
+    // window of the game's size, within a narrower margin.
+    constexpr double kTarget = 1.15, kSizedMemoryTarget = 1.05;
     const double lm = Median(series[0].mainMs), ls = Median(series[0].spawnMs);
     const double lr = Median(series[0].maxrssKb) / 1024;
-    std::printf("Start-up to the first painted frame, medians of %d runs each (target <= %.2f x the bare window)\n",
-                runs, kTarget);
-    std::printf("%-34s %12s %12s %12s   %s\n", "", "from main()", "from spawn", "peak memory", "ratios to the bare window");
+    const double wr = Median(series[1].maxrssKb) / 1024;
+    std::printf("Start-up to the first painted frame, medians of %d runs each (targets: time and memory <= %.2f x the "
+                "bare window, memory <= %.2f x the bare window of the game's size)\n",
+                runs, kTarget, kSizedMemoryTarget);
+    std::printf("%-34s %12s %12s %12s   %s\n", "", "from main()", "from spawn", "peak memory",
+                "x the bare window: main, spawn, memory; memory x the sized one");
     for (size_t k = 0; k < names.size(); ++k) {
         const double m = Median(series[k].mainMs), s = Median(series[k].spawnMs);
         const double r = Median(series[k].maxrssKb) / 1024;
         std::printf("%-34s %9.1f ms %9.1f ms %8.1f MiB", names[k].c_str(), m, s, r);
-        if (k > 0) {
-            const bool meets = m / lm <= kTarget && s / ls <= kTarget && r / lr <= kTarget;
-            std::printf("   %.2f %.2f %.2f %s", m / lm, s / ls, r / lr, meets ? "meets" : "MISSES");
+        if (k > 0) std::printf("   %.2f %.2f %.3f", m / lm, s / ls, r / lr);
+        if (k > 1) {
+            const bool meets = m / lm <= kTarget && s / ls <= kTarget && r / lr <= kTarget && r / wr <= kSizedMemoryTarget;
+            std::printf("; %.3f %s", r / wr, meets ? "meets" : "MISSES");
         }
         std::printf("\n");
     }

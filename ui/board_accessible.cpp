@@ -4,25 +4,25 @@
 #include <QWidget>
 #include <utility>
 
-#include "ui/cell_widget.h"
+#include "board/cells.h"
+#include "ui/board_view.h"
 #include "ui/pictures.h"
 
 namespace krb::ui {
 
-BoardAccessible::BoardAccessible(const std::array<CellWidget*, 101>& cells) : cells_(cells) {}
+BoardAccessible::BoardAccessible(BoardView& board) : board_(board) {}
 
 void BoardAccessible::showSelection(int cell, int code) {
-    const int now = code != 0 && cell >= 1 && cell <= 100 ? cell : 0;
-    if (selected_ != 0 && selected_ != now && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(0);
+    const int now = code != 0 && cell >= 1 && cell <= krb::kCells ? cell : 0;
+    if (selected_ != 0 && selected_ != now) board_.setSelectedBall(selected_, 0);
     selected_ = now;
     selectedCode_ = now != 0 ? code : 0;
     carried_ = false;
-    if (selected_ != 0 && cells_[selected_] != nullptr) cells_[selected_]->setSelectedBall(code);
+    if (selected_ != 0) board_.setSelectedBall(selected_, code);
 }
 
 void BoardAccessible::cellShown(int cell, int code, bool blink) {
-    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
-    CellWidget& shown = *cells_[cell];
+    if (cell < 1 || cell > krb::kCells) return;
     // A step of the walk empties the ball's cell and puts the ball into the
     // next one, one change after the other.
     const bool carried = std::exchange(carried_, false);
@@ -31,12 +31,12 @@ void BoardAccessible::cellShown(int cell, int code, bool blink) {
         // empties the cell takes the ball away from it.
         selected_ = 0;
         carried_ = true;
-        shown.setCodeAndSelection(code, 0);
+        board_.setCodeAndSelection(cell, code, 0);
     } else if (selectedCode_ != 0 && carried && code == selectedCode_) {
         selected_ = cell;
-        shown.setCodeAndSelection(code, selectedCode_);
+        board_.setCodeAndSelection(cell, code, selectedCode_);
     } else {
-        shown.setCodeAndSelection(code, shown.selectedBall());
+        board_.setCodeAndSelection(cell, code, board_.selectedBall(cell));
     }
 }
 

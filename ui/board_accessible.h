@@ -3,18 +3,15 @@
 // texts: which cell holds the selected ball, as the frames show it, and the
 // names of the controls that have no text of their own.
 
-#include <array>
-
 class QWidget;
 
 namespace krb::ui {
 
-class CellWidget;
+class BoardView;
 
 class BoardAccessible {
 public:
-    // `cells` are the 100 cells, 1..100 (0, the template, is not used).
-    explicit BoardAccessible(const std::array<CellWidget*, 101>& cells);
+    explicit BoardAccessible(BoardView& board);
 
     // The selected ball's cell and code (0, 0 for none): a screen reader
     // hears that cell as selected.
@@ -28,7 +25,7 @@ public:
     void cellShown(int cell, int code, bool blink);
 
 private:
-    std::array<CellWidget*, 101> cells_;
+    BoardView& board_;
     int selected_ = 0;      // the cell heard holding the selected ball, 0 for none
     int selectedCode_ = 0;  // the selected ball's colour
     bool carried_ = false;  // the last change took the selected ball off its cell

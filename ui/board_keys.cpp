@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/cell_widget.h"
+#include "board/cells.h"
+#include "ui/board_view.h"
 
 namespace krb::ui {
 
@@ -47,33 +48,16 @@ void AddCommandKeys(const CommandButtons& commands) {
 
 }  // namespace
 
-BoardKeys::BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent)
-    : QObject(parent), cells_(cells) {
+BoardKeys::BoardKeys(BoardView& board, CommandButtons commands, QObject* parent)
+    : QObject(parent), board_(board) {
     AddCommandKeys(commands);
-    for (int k = 1; k <= 100; ++k) {
-        CellWidget* cell = cells_[k];
-        if (cell == nullptr) continue;
-        connect(cell, &CellWidget::stepped, this, &BoardKeys::step);
-        connect(cell, &CellWidget::focused, this, &BoardKeys::moveCursor);
-    }
-    moveCursor(cursor_);
-}
-
-void BoardKeys::moveCursor(int cell) {
-    if (cell < 1 || cell > 100 || cells_[cell] == nullptr) return;
-    // Only the cursor's cell is on the Tab chain: Tab reaches the board once.
-    if (cells_[cursor_] != nullptr) cells_[cursor_]->setFocusPolicy(Qt::ClickFocus);
-    cursor_ = cell;
-    cells_[cursor_]->setFocusPolicy(Qt::StrongFocus);
+    connect(&board_, &BoardView::stepped, this, &BoardKeys::step);
 }
 
 void BoardKeys::step(int from, int columns, int rows) {
-    const int column = std::clamp((from - 1) / 10 + 1 + columns, 1, 10);
-    const int row = std::clamp((from - 1) % 10 + 1 + rows, 1, 10);
-    const int to = (column - 1) * 10 + row;
-    if (cells_[to] == nullptr) return;
-    moveCursor(to);
-    cells_[to]->setFocus(Qt::OtherFocusReason);
+    const int column = std::clamp(krb::ColumnOf(from) + columns, 1, krb::kColumns);
+    const int row = std::clamp(krb::RowOf(from) + rows, 1, krb::kRows);
+    board_.setCursor(krb::PoleOf(column, row));
 }
 
 bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {

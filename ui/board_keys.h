@@ -8,12 +8,11 @@
 // Ctrl+O "Загрузить игру", F1 "О программе", Ctrl+Q "Выход"; Enter presses
 // the button with the keyboard, as Space does.
 //
-// Keys are handled where Qt delivers them (the shortcuts, the cells' and the
-// main window's key events), so keys that wait while a ball walks act when
-// they come.
+// Keys are handled where Qt delivers them (the shortcuts, the board's and
+// the main window's key events), so keys that wait while a ball walks act
+// when they come.
 
 #include <QObject>
-#include <array>
 #include <map>
 
 class QAbstractButton;
@@ -22,7 +21,7 @@ class QWidget;
 
 namespace krb::ui {
 
-class CellWidget;
+class BoardView;
 
 // The command buttons the keys press.
 struct CommandButtons {
@@ -36,8 +35,7 @@ struct CommandButtons {
 class BoardKeys : public QObject {
     Q_OBJECT
 public:
-    // `cells` are the 100 cells, 1..100 (0, the template, is not used).
-    BoardKeys(const std::array<CellWidget*, 101>& cells, CommandButtons commands, QObject* parent = nullptr);
+    BoardKeys(BoardView& board, CommandButtons commands, QObject* parent = nullptr);
 
     // A key the main window's controls left unused. True when it pressed a
     // button (Enter on the button with the keyboard).
@@ -45,10 +43,8 @@ public:
 
 private:
     void step(int from, int columns, int rows);
-    void moveCursor(int cell);
 
-    std::array<CellWidget*, 101> cells_;
-    int cursor_ = 1;
+    BoardView& board_;
 };
 
 // A key held down acts once, in every window of the program: the repeats

@@ -13,7 +13,7 @@
 #include "ui/about_pr.h"
 #include "ui/board_accessible.h"
 #include "ui/board_keys.h"
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "widgets/game_dialog.h"
 #include "ui/layout.h"
 #include "widgets/fitting_label.h"
@@ -91,8 +91,8 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     // ...then the cells, showing the game the session dealt, and from now on
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
-    keys_ = std::make_unique<BoardKeys>(pole_, commands_);
-    heard_ = std::make_unique<BoardAccessible>(pole_);
+    keys_ = std::make_unique<BoardKeys>(*board_, commands_);
+    heard_ = std::make_unique<BoardAccessible>(*board_);
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
@@ -134,19 +134,13 @@ void GameWindow::buildControls(const Design& layout) {
 
     // The hidden boxes: the template cell, the five template balls and the
     // holder of the selected ball's picture. They keep the design's places;
-    // no one sees them, so no picture is drawn for them: the cells draw the
-    // balls they show.
-    pole_[0] = new CellWidget(0, this);
-    place(pole_[0], "Pole0");
-    pole_[0]->hide();
-    for (const char* name : {"Red", "Blue", "Green", "Ser", "Brown"}) {
-        auto* box = new QLabel(this);
+    // no one sees them, so they hold no picture: the board draws the balls
+    // it shows.
+    for (const char* name : {"Pole0", "Red", "Blue", "Green", "Ser", "Brown", "ColorOfShar"}) {
+        auto* box = new QWidget(this);
         place(box, name);
         box->hide();
     }
-    colorOfShar_ = new QLabel(this);
-    place(colorOfShar_, "ColorOfShar");
-    colorOfShar_->hide();
 
     auto* frame1 = new QFrame(this);
     place(frame1, "Frame1");
@@ -185,19 +179,16 @@ void GameWindow::buildControls(const Design& layout) {
 }
 
 void GameWindow::Create_pole(const krb::Rect& tmpl) {
+    // One widget paints the 100 cells, each at the place the board's rule
+    // gives it.
     const auto places = krb::CreatePole(tmpl);
-    for (int k = 1; k <= krb::kCells; ++k) {
-        auto* cell = new CellWidget(k, this);
-        cell->setGeometry(TwipsToPixels(places[k], dpi_));
-        connect(cell, &CellWidget::clicked, &session_, &GameSession::click);
-        cell->lower();  // under the panel, as the cells come after it
-        cell->show();
-        pole_[k] = cell;
-    }
-}
-
-CellWidget* GameWindow::cell(int index) const {
-    return index >= 0 && index <= krb::kCells ? pole_[index] : nullptr;
+    std::array<QRect, krb::kCells + 1> pixels{};
+    for (int k = 1; k <= krb::kCells; ++k) pixels[k] = TwipsToPixels(places[k], dpi_);
+    board_ = new BoardView(this);
+    board_->setCellPlaces(pixels);
+    connect(board_, &BoardView::clicked, &session_, &GameSession::click);
+    board_->lower();  // under the panel, as the cells come after it
+    board_->show();
 }
 
 void GameWindow::aboutClick() {
@@ -215,14 +206,15 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 }
 
 void GameWindow::cellChanged(int cell, int code) {
-    CellWidget* w = this->cell(cell);
-    if (w == nullptr) return;  // the cells are made before the first game
+    if (board_ == nullptr) return;  // the cells are made before the first game
     // What a screen reader hears of the cell follows the frame too.
     if (heard_)
         heard_->cellShown(cell, code, session_.showingBlink());
     else
-        w->setCode(code);
-    changed(w);
+        board_->setCode(cell, code);
+    // Only the cell is painted and put on the screen again.
+    const QRect r = board_->cellRect(cell);
+    if (!r.isEmpty() && board_->isVisible()) unpainted_ += r.translated(board_->pos());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
@@ -233,8 +225,6 @@ void GameWindow::scoreChanged(const std::string& score) {
 
 void GameWindow::selectionChanged(int cell, int code) {
     if (heard_) heard_->showSelection(cell, code);
-    // `ColorOfShar` is hidden; it holds the selected ball's picture.
-    colorOfShar_->setPixmap(BallPicture(code, devicePixelRatioF()));
 }
 
 void GameWindow::changed(QWidget* w) {

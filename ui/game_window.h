@@ -31,7 +31,7 @@ namespace krb::ui {
 
 class BoardAccessible;
 class BoardKeys;
-class CellWidget;
+class BoardView;
 class HeldKeysActOnce;
 
 // A screen as the start-up reads it: its size in logical pixels, its
@@ -74,7 +74,6 @@ private:
 
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
-    CellWidget* cell(int index) const;  // 1..100; 0 is the hidden template
     void aboutClick();
     void changed(QWidget* w);
 
@@ -85,11 +84,10 @@ private:
     std::unique_ptr<HeldKeysActOnce> heldKeys_;
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
-    std::array<CellWidget*, 101> pole_{};
+    BoardView* board_ = nullptr;  // `Pole`, the 100 cells
     CommandButtons commands_;
     std::unique_ptr<BoardKeys> keys_;
     std::unique_ptr<BoardAccessible> heard_;
-    QLabel* colorOfShar_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QPushButton* soundToggle_ = nullptr;

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "ui/drawn_pictures.h"
 
 namespace krb::ui {
 
@@ -188,8 +191,10 @@ QImage BallImage(int code, qreal devicePixelRatio, bool marked) {
 QPixmap BallPicture(int code, qreal devicePixelRatio) {
     if (code < 1 || code > 5) return QPixmap();
     const QSize size(kBallWidth, kBallHeight);
-    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio),
-                  [&] { return QPixmap::fromImage(BallImage(code, devicePixelRatio)); });
+    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio), [&] {
+        QImage drawn = DrawnPicture(DrawnKind::Ball, code, devicePixelRatio);
+        return QPixmap::fromImage(drawn.isNull() ? BallImage(code, devicePixelRatio) : std::move(drawn));
+    });
 }
 
 QPixmap CellPicture(int code, QSize size, qreal dpr) {
@@ -305,51 +310,60 @@ private:
 QIcon ToggleIcon() { return QIcon(new LampIconEngine); }
 
 QPixmap TitlePicture(qreal devicePixelRatio) {
-    // Kept once drawn: the panel repaints it whenever it is uncovered.
+    // Kept once drawn: the panel repaints it whenever it is uncovered. At the
+    // usual pixel ratios it was drawn when the game was built.
     const QSize size(kTitleWidth, kTitleHeight);
     return Cached(PictureKey(QStringLiteral("title"), size, devicePixelRatio), [&] {
-        QPixmap pm = Canvas(kTitleWidth, kTitleHeight, devicePixelRatio);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-
-        QLinearGradient sky(0, 0, 0, kTitleHeight);
-        sky.setColorAt(0.0, QColor(34, 46, 104));
-        sky.setColorAt(1.0, QColor(88, 46, 120));
-        p.fillRect(QRectF(0, 0, kTitleWidth, kTitleHeight), sky);
-
-        // Faint large balls in the background.
-        p.setPen(Qt::NoPen);
-        const struct { qreal x, y, r; int alpha; } glows[] = {
-            {132, 22, 30, 40}, {20, 96, 26, 30}, {150, 96, 18, 36}};
-        for (const auto& g : glows) {
-            QRadialGradient glow(QPointF(g.x, g.y), g.r);
-            glow.setColorAt(0.0, QColor(255, 255, 255, g.alpha));
-            glow.setColorAt(1.0, QColor(255, 255, 255, 0));
-            p.setBrush(glow);
-            p.drawEllipse(QPointF(g.x, g.y), g.r, g.r);
-        }
-
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(19);
-        font.setBold(true);
-        p.setFont(font);
-        const QString title = QStringLiteral("Кромбики");
-        const QRectF textBox(4, 8, 122, 30);
-        p.setPen(QColor(0, 0, 0, 150));
-        p.drawText(textBox.translated(1.5, 1.5), Qt::AlignHCenter | Qt::AlignVCenter, title);
-        p.setPen(QColor(255, 244, 200));
-        p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, title);
-
-        // The five colours on a gentle arc under the title.
-        for (int code = 1; code <= 5; ++code) {
-            const qreal x = 17 + (code - 1) * 24;
-            const qreal y = 68 - 3.0 * std::abs(code - 3);
-            DrawBallOfCode(p, QPointF(x, y), 10.0, code);
-        }
-        p.end();
-        return pm;
+        QImage drawn = DrawnPicture(DrawnKind::Title, 0, devicePixelRatio);
+        return QPixmap::fromImage(drawn.isNull() ? TitleImage(devicePixelRatio) : std::move(drawn));
     });
+}
+
+QImage TitleImage(qreal devicePixelRatio) {
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    QImage image(static_cast<int>(std::ceil(kTitleWidth * devicePixelRatio)),
+                 static_cast<int>(std::ceil(kTitleHeight * devicePixelRatio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient sky(0, 0, 0, kTitleHeight);
+    sky.setColorAt(0.0, QColor(34, 46, 104));
+    sky.setColorAt(1.0, QColor(88, 46, 120));
+    p.fillRect(QRectF(0, 0, kTitleWidth, kTitleHeight), sky);
+
+    // Faint large balls in the background.
+    p.setPen(Qt::NoPen);
+    const struct { qreal x, y, r; int alpha; } glows[] = {
+        {132, 22, 30, 40}, {20, 96, 26, 30}, {150, 96, 18, 36}};
+    for (const auto& g : glows) {
+        QRadialGradient glow(QPointF(g.x, g.y), g.r);
+        glow.setColorAt(0.0, QColor(255, 255, 255, g.alpha));
+        glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(g.x, g.y), g.r, g.r);
+    }
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(19);
+    font.setBold(true);
+    p.setFont(font);
+    const QString title = QStringLiteral("Кромбики");
+    const QRectF textBox(4, 8, 122, 30);
+    p.setPen(QColor(0, 0, 0, 150));
+    p.drawText(textBox.translated(1.5, 1.5), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    p.setPen(QColor(255, 244, 200));
+    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, title);
+
+    // The five colours on a gentle arc under the title.
+    for (int code = 1; code <= 5; ++code) {
+        const qreal x = 17 + (code - 1) * 24;
+        const qreal y = 68 - 3.0 * std::abs(code - 3);
+        DrawBallOfCode(p, QPointF(x, y), 10.0, code);
+    }
+    p.end();
+    return image;
 }
 
 QImage IconImage(int size) {
@@ -383,8 +397,10 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int side = std::min(size.width(), size.height());
         if (side <= 0) return QPixmap();
-        return Cached(PictureKey(QStringLiteral("window-icon"), QSize(side, side), 1.0),
-                      [side] { return QPixmap::fromImage(IconImage(side)); });
+        return Cached(PictureKey(QStringLiteral("window-icon"), QSize(side, side), 1.0), [side] {
+            QImage drawn = DrawnPicture(DrawnKind::Icon, side, 1.0);
+            return QPixmap::fromImage(drawn.isNull() ? IconImage(side) : std::move(drawn));
+        });
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {

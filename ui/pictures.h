@@ -56,6 +56,9 @@ QPixmap CellPicture(int code, QSize size, qreal devicePixelRatio);
 // The title picture of the panel, 158 x 110 logical pixels.
 QPixmap TitlePicture(qreal devicePixelRatio);
 
+// The same picture drawn afresh, not kept.
+QImage TitleImage(qreal devicePixelRatio);
+
 // The mark of the "Звуки" toggle: a lamp, lit green with a tick while the
 // toggle is on (the icon's On state), hollow grey while it is off.
 QIcon ToggleIcon();

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "ui/about_pr.h"
 #include "tests/board/board_helpers.h"
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "tests/ui/fake_player.h"
 #include "tests/support/fakes.h"
 #include "tests/support/found.h"
@@ -108,13 +110,36 @@ public:
     }
 };
 
-// What the screen showed at one moment: every cell's painted code as the
-// rows of Rig::board(), '-' for a cell never painted.
+// What the screen shows of cell k: the code whose picture the window's
+// backing store holds inside the cell's edge (the keyboard's cursor lies in
+// the edge), -1 for none. It is what was last painted there, not what the
+// board would paint now.
+int OnScreen(GameWindow& w, int k) {
+    const auto* board = w.findChild<BoardView*>(QStringLiteral("Pole"));
+    const auto* shot = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+    if (board == nullptr || shot == nullptr) return -1;
+    const QRect cell = board->cellRect(k);
+    const qreal dpr = shot->devicePixelRatio();
+    const QPoint at = board->mapTo(&w, cell.topLeft()) * dpr;
+    const int edge = static_cast<int>(std::ceil(3 * dpr));
+    for (int code = 0; code <= 5; ++code) {
+        const QImage picture = CellPicture(code, cell.size(), dpr).toImage();
+        bool same = true;
+        for (int y = edge; same && y < picture.height() - edge; ++y)
+            for (int x = edge; same && x < picture.width() - edge; ++x)
+                same = shot->pixel(at + QPoint(x, y)) == picture.pixel(x, y);
+        if (same) return code;
+    }
+    return -1;
+}
+
+// What the screen showed at one moment: every cell's code on the screen as
+// the rows of Rig::board(), '-' for a cell that shows none.
 std::string Painted(GameWindow& w) {
     std::string rows;
     for (int r = 1; r <= 10; ++r) {
         for (int c = 1; c <= 10; ++c) {
-            const int code = w.findChild<CellWidget*>(QStringLiteral("Pole%1").arg(krb::PoleOf(c, r)))->paintedCode();
+            const int code = OnScreen(w, krb::PoleOf(c, r));
             rows += code < 0 ? '-' : code == 0 ? '.' : static_cast<char>('0' + code);
         }
         rows += '/';
@@ -177,7 +202,10 @@ protected:
             if (auto* found = qobject_cast<W*>(w)) return found;
         return nullptr;
     }
-    CellWidget* cell(int k) { return control<CellWidget>(QStringLiteral("Pole%1").arg(k)); }
+    BoardView* view() { return control<BoardView>("Pole"); }
+    // Cell k's place in the window.
+    QRect cellGeometry(int k) { return view()->cellRect(k).translated(view()->pos()); }
+    int onScreen(int k) { return OnScreen(*window, k); }
     QTimer* timer1() { return session->findChild<QTimer*>("Timer1"); }
     QString scoreText() { return control<QLabel>("Score")->text(); }
 
@@ -192,14 +220,14 @@ protected:
     static void ClickOn(QWidget* w, QPoint at) {
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), at));
     }
-    void click(int k) { ClickOn(cell(k), QPoint(4, 4)); }
+    void click(int k) { ClickOn(view(), view()->cellRect(k).topLeft() + QPoint(4, 4)); }
     void press(const char* button) {
         auto* b = control<QPushButton>(button);
         ClickOn(b, b->rect().center());
     }
     void tick() { QMetaObject::invokeMethod(timer1(), "timeout"); }
     bool timerOn() { return timer1()->isActive(); }
-    int shown(int k) { return cell(k)->code(); }
+    int shown(int k) { return view()->code(k); }
 };
 
 // --- The game in progress without a window ---------------------------------------
@@ -291,17 +319,21 @@ TEST_F(GameWindowTest, EveryControlAtItsPlaceOnTheDesignScreen) {
     EXPECT_EQ(timer1()->interval(), 200);
 
     // The cells tile a gapless grid from the template's place, 456 x 468 twips each.
-    EXPECT_EQ(cell(1)->geometry(), QRect(8, 8, 30, 31));
-    EXPECT_EQ(cell(100)->geometry(), QRect(282, 289, 30, 31));
+    EXPECT_EQ(cellGeometry(1), QRect(8, 8, 30, 31));
+    EXPECT_EQ(cellGeometry(100), QRect(282, 289, 30, 31));
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(view()->geometry(), QRect(8, 8, 304, 312)) << "the board covers its cells and no more";
     for (int k = 1; k <= 100; ++k) {
-        const QRect g = cell(k)->geometry();
-        EXPECT_TRUE(cell(k)->isVisible());
+        const QRect g = cellGeometry(k);
         if (krb::RowOf(k) < 10) {
-            EXPECT_EQ(cell(k + 1)->geometry().top(), g.bottom() + 1) << k;
+            EXPECT_EQ(cellGeometry(k + 1).top(), g.bottom() + 1) << k;
         }
         if (krb::ColumnOf(k) < 10) {
-            EXPECT_EQ(cell(k + 10)->geometry().left(), g.right() + 1) << k;
+            EXPECT_EQ(cellGeometry(k + 10).left(), g.right() + 1) << k;
         }
+        // A click anywhere in a cell lands on that cell.
+        for (const QPoint p : {g.topLeft(), g.bottomRight(), g.center()})
+            EXPECT_EQ(view()->cellAt(view()->mapFrom(window.get(), p)), k) << k;
     }
 }
 
@@ -312,7 +344,7 @@ TEST_F(GameWindowTest, StartUpDealsANewGame) {
     EXPECT_EQ(game().nearOffset(1), -11) << "the offsets are filled before the first giving";
     for (int k = 1; k <= 100; ++k) {
         EXPECT_EQ(shown(k), game().colourOf(k)) << k;
-        EXPECT_EQ(cell(k)->paintedCode(), game().colourOf(k)) << k;
+        EXPECT_EQ(onScreen(k), game().colourOf(k)) << k;
     }
     EXPECT_EQ(random.seeds, std::vector<double>{clock.now});
 }
@@ -320,8 +352,8 @@ TEST_F(GameWindowTest, StartUpDealsANewGame) {
 TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
     open(ScreenInfo{800, 600, 96, {}});
     // The template becomes 570 x 585 twips, 38 x 39 pixels, and so does every cell.
-    for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(cell(k)->size(), QSize(38, 39)) << k;
-    EXPECT_EQ(cell(1)->pos(), QPoint(10, 10));
+    for (int k : {1, 2, 11, 55, 100}) EXPECT_EQ(cellGeometry(k).size(), QSize(38, 39)) << k;
+    EXPECT_EQ(cellGeometry(1).topLeft(), QPoint(10, 10));
     // 8831 x 6093 twips.
     EXPECT_EQ(window->size(), QSize(589, 406));
     EXPECT_EQ(control("Frame1")->geometry(), QRect(400, 0, 181, 401));
@@ -334,7 +366,7 @@ TEST_F(GameWindowTest, FittedToAScreenAQuarterLarger) {
 TEST_F(GameWindowTest, TwipsFollowTheLogicalDpi) {
     open(ScreenInfo{1280, 960, 192, {}});  // 7.5 twips a pixel; the same 9600 x 7200 twips
     EXPECT_EQ(window->size(), QSize(942, 650));
-    EXPECT_EQ(cell(1)->geometry(), QRect(16, 16, 61, 62));
+    EXPECT_EQ(cellGeometry(1), QRect(16, 16, 61, 62));
 }
 
 // --- Clicks and ticks: handlers without a pause are one frame, at once ------------
@@ -364,7 +396,7 @@ TEST_F(GameWindowTest, ClickTable) {
         EXPECT_EQ(timerOn(), c.timer) << c.what;
         for (const auto& [k, code] : c.cells) {
             EXPECT_EQ(shown(k), code) << c.what << ": cell " << k;
-            EXPECT_EQ(cell(k)->paintedCode(), code) << c.what << ": painted " << k;
+            EXPECT_EQ(onScreen(k), code) << c.what << ": painted " << k;
         }
         EXPECT_EQ(game().occupiedCount(), 3) << c.what << ": no new balls";
         EXPECT_FALSE(frames.waiting()) << c.what << ": no pause, no frame to come";
@@ -378,16 +410,16 @@ TEST_F(GameWindowTest, BlinkHidesAndShowsTheBallWithTheStepCue) {
     click(1);
     ASSERT_TRUE(timerOn());
     tick();
-    EXPECT_EQ(cell(1)->paintedCode(), 0) << "hidden, on the screen at once";
+    EXPECT_EQ(onScreen(1), 0) << "hidden, on the screen at once";
     EXPECT_TRUE(sound.played.empty());
     tick();
-    EXPECT_EQ(cell(1)->paintedCode(), 1) << "shown again";
+    EXPECT_EQ(onScreen(1), 1) << "shown again";
     EXPECT_EQ(sound.played.size(), 1u);
     EXPECT_FALSE(frames.waiting());
     // The real timer ticks by itself.
     QSignalSpy ticks(timer1(), &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(2000));
-    EXPECT_EQ(cell(1)->paintedCode(), 0);
+    EXPECT_EQ(onScreen(1), 0);
 }
 
 // --- Frames: each on the screen at its time, with its cues ------------------------
@@ -415,11 +447,13 @@ protected:
     class PaintLog : public QObject {
     public:
         const HandClock* clock = nullptr;
+        const BoardView* board = nullptr;
         std::vector<Paint> paints;
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Paint) {
-                auto* c = static_cast<CellWidget*>(o);
-                paints.push_back({clock->ms(), c->index(), c->code()});
+            if (e->type() == QEvent::Paint && o == board) {
+                const QRegion& region = static_cast<QPaintEvent*>(e)->region();
+                for (int k = 1; k <= 100; ++k)
+                    if (region.intersects(board->cellRect(k))) paints.push_back({clock->ms(), k, board->code(k)});
             }
             return false;
         }
@@ -434,7 +468,8 @@ protected:
     void watch() {
         painted.clock = &frames;
         painted.paints.clear();
-        for (int k = 1; k <= 100; ++k) cell(k)->installEventFilter(&painted);
+        painted.board = view();
+        view()->installEventFilter(&painted);
         shots.clear();
         frames.origin = frames.now_;
         frames.deadlines.clear();
@@ -442,7 +477,7 @@ protected:
     }
     void note() {
         shots.push_back({frames.ms(), Painted(*window), scoreText().toStdString()});
-        for (int k = 1; k <= 100; ++k) unpainted += cell(k)->paintedCode() != shown(k);
+        for (int k = 1; k <= 100; ++k) unpainted += onScreen(k) != shown(k);
         heard.push_back(hear());
     }
 
@@ -458,10 +493,10 @@ protected:
     Heard hear() {
         Heard h;
         for (int k = 1; k <= 100; ++k) {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(cell(k));
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view())->child(k - 1);
             const bool selected = a->state().selected;
             if (selected) h.selected.push_back(k);
-            int code = cell(k)->paintedCode();
+            int code = onScreen(k);
             if (code == 0 && selected) code = hiddenBall;
             QString name = QStringLiteral("Клетка %1, %2: ").arg(krb::ColumnOf(k)).arg(krb::RowOf(k));
             name += code != 0 ? BallName(code) + QStringLiteral(" шар") : QStringLiteral("пусто");
@@ -625,7 +660,7 @@ TEST_F(HeldInputTest, AClickDuringAWalkIsHandledAfterIt) {
     EXPECT_EQ(game().colourOf(1), 2) << "the second click moved the ball the first one selected";
     EXPECT_GE(paintOf(7, 1), 0) << "the first ball arrived on the screen";
     frames.runOut();
-    EXPECT_EQ(cell(1)->paintedCode(), 2);
+    EXPECT_EQ(onScreen(1), 2);
 }
 
 TEST_F(HeldInputTest, NewGameDuringAWalkActsAfterIt) {
@@ -637,7 +672,7 @@ TEST_F(HeldInputTest, NewGameDuringAWalkActsAfterIt) {
     playOut();
     EXPECT_EQ(scoreText(), "0");
     EXPECT_EQ(game().occupiedCount(), 3);
-    for (int k = 1; k <= 100; ++k) EXPECT_EQ(cell(k)->paintedCode(), game().colourOf(k)) << k;
+    for (int k = 1; k <= 100; ++k) EXPECT_EQ(onScreen(k), game().colourOf(k)) << k;
     // The walk reached its target on the screen at its time, before the new game emptied it.
     const int arrival = paintOf(7, 1);
     ASSERT_GE(arrival, 0);
@@ -738,7 +773,7 @@ TEST_F(HeldInputTest, ExitAndTheCloseBoxDuringAWalkEndTheProgramAfterItAndNothin
         EXPECT_TRUE(window->isVisible()) << c.what << ": not before the walk has been shown";
 
         EXPECT_EQ(PlayOutUntilTheEnd(frames), 0) << c.what;
-        EXPECT_EQ(cell(7)->paintedCode(), 1) << c.what << ": the ball arrived first";
+        EXPECT_EQ(onScreen(7), 1) << c.what << ": the ball arrived first";
         EXPECT_EQ(game().startPole(), 10) << c.what << ": what came before the end ran";
         EXPECT_EQ(game().score(), "14") << c.what << ": no new game after the end";
         EXPECT_EQ(krb::test::OpenWindow("Files", [](const QWidget&) { return true; }), nullptr)

@@ -25,7 +25,7 @@
 
 #include "ui/about_pr.h"
 #include "tests/board/board_helpers.h"
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "tests/ui/fake_player.h"
 #include "tests/support/fakes.h"
 #include "saves/files.h"
@@ -104,7 +104,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    CellWidget* cell(int k) { return krb::test::Control<CellWidget>(window.get(), QStringLiteral("Pole%1").arg(k)); }
+    BoardView* view() { return krb::test::Control<BoardView>(window.get(), "Pole"); }
+    // The keyboard to the board, its cursor at cell k.
+    void focusCell(int k) {
+        view()->setCursor(k);
+        view()->setFocus();
+    }
     QPushButton* button(const char* name) { return krb::test::Control<QPushButton>(window.get(), name); }
 
     // A key as the desktop sends it: to the control with the keyboard.
@@ -122,6 +127,8 @@ protected:
         if (QApplication::activeWindow() == nullptr && w->window()->isVisible()) w->window()->activateWindow();
         return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 2000);
     }
+    // The keyboard is on the board, its cursor at cell k.
+    bool KeyboardOnCell(int k) { return KeyboardOn(view()) && view()->cursor() == k; }
     // A window just shown has the keyboard once the window system has
     // activated it.
     static bool KeyboardIn(QWidget* window) {
@@ -158,15 +165,15 @@ TEST_F(KeyboardPlaceTest, TheSaveBoxAndItsMessagesGiveTheKeyboardBackToTheBoard)
          {"Сохранение игры", "Сохранение"}},
     };
     for (const Case& c : cases) {
-        cell(1)->setFocus();
-        ASSERT_TRUE(KeyboardOn(cell(1)));
+        focusCell(1);
+        ASSERT_TRUE(KeyboardOnCell(1));
         const std::string before = board();
         modals.titles.clear();
         for (const auto& a : c.answers) modals.then(a);
         key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(modals.done()) << c.what;
         EXPECT_EQ(modals.titles, c.boxes) << c.what;
-        EXPECT_TRUE(KeyboardOn(cell(1))) << c.what << ": the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
+        EXPECT_TRUE(KeyboardOnCell(1)) << c.what << ": the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
         // The next Space is meant for the board: it selects the ball under
         // the cursor, and never deals a new game.
         key(Qt::Key_Space);
@@ -212,15 +219,15 @@ TEST_F(KeyboardPlaceTest, TheButtonThatOpenedADialogHasTheKeyboardBack) {
 
 TEST_F(KeyboardPlaceTest, F1AndTheAboutDialogsEscOrEnter) {
     for (const Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
-        cell(12)->setFocus();
-        ASSERT_TRUE(KeyboardOn(cell(12)));
+        focusCell(12);
+        ASSERT_TRUE(KeyboardOnCell(12));
         key(Qt::Key_F1);
         auto* about = krb::test::ShownWindow<AboutPr>("AboutPr");
         ASSERT_NE(about, nullptr);
         EXPECT_FALSE(window->isVisible());
         QTest::keyClick(about->focusWidget(), close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(KeyboardOn(cell(12))) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
+        EXPECT_TRUE(KeyboardOnCell(12)) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
     }
 }
 
@@ -247,8 +254,8 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
 
     auto files = [] { return krb::test::ShownWindow<krb::Files>("Files"); };
     auto open = [&] {
-        cell(1)->setFocus();
-        EXPECT_TRUE(KeyboardOn(cell(1)));
+        focusCell(1);
+        EXPECT_TRUE(KeyboardOnCell(1));
         key(Qt::Key_O, Qt::ControlModifier);
         krb::Files* dialog = files();
         EXPECT_NE(dialog, nullptr);
@@ -276,7 +283,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
     EXPECT_EQ(files(), nullptr);
     EXPECT_EQ(session->game().colourOf(50), 2);
     EXPECT_EQ(session->game().score(), "7");
-    EXPECT_TRUE(KeyboardOn(cell(1))) << "after a load the keyboard is on "
+    EXPECT_TRUE(KeyboardOnCell(1)) << "after a load the keyboard is on "
                                      << Name(QApplication::focusWidget()).toStdString();
 
     // The damaged file: its message, then the board again.
@@ -288,7 +295,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(modals.titles.size(), 1u) << "the damaged file's message";
     EXPECT_EQ(files(), nullptr);
-    EXPECT_TRUE(KeyboardOn(cell(1))) << "after the damaged file the keyboard is on "
+    EXPECT_TRUE(KeyboardOnCell(1)) << "after the damaged file the keyboard is on "
                                      << Name(QApplication::focusWidget()).toStdString();
 
     // Esc, and Отмена reached with Tab.
@@ -304,7 +311,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(files(), nullptr);
-        EXPECT_TRUE(KeyboardOn(cell(1))) << (tab ? "Отмена" : "Esc") << ": the keyboard is on "
+        EXPECT_TRUE(KeyboardOnCell(1)) << (tab ? "Отмена" : "Esc") << ": the keyboard is on "
                                          << Name(QApplication::focusWidget()).toStdString();
     }
 }
@@ -341,8 +348,8 @@ TEST_F(KeyboardPlaceTest, AfterTheGameOverTheKeyboardIsOnTheBoard) {
     QCoreApplication::processEvents();
     krb::test::Script(random, "c89 k1 c90 k2 c99 k3");
 
-    cell(89)->setFocus();
-    ASSERT_TRUE(KeyboardOn(cell(89)));
+    focusCell(89);
+    ASSERT_TRUE(KeyboardOnCell(89));
     key(Qt::Key_Space);
     key(Qt::Key_Right);  // column 10, row 9
     key(Qt::Key_Down);   // column 10, row 10
@@ -363,7 +370,7 @@ TEST_F(KeyboardPlaceTest, AfterTheGameOverTheKeyboardIsOnTheBoard) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(krb::test::ShownWindow<krb::Record>("Record"), nullptr);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(KeyboardOn(cell(100))) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
+    EXPECT_TRUE(KeyboardOnCell(100)) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("records")));
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/board_keys.h"
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
 #include "tests/ui/held_key.h"
 
 // The board and the commands at the keyboard, on a stand-in main window that
@@ -30,20 +30,20 @@ public:
             QObject::connect(b, &QPushButton::clicked, [this, name] { pressed.push_back(name); });
             buttons.push_back(b);
         }
-        for (int k = 1; k <= 100; ++k) {
-            cells[k] = new CellWidget(k, this);
-            cells[k]->setGeometry(((k - 1) / 10) * 30, ((k - 1) % 10) * 31, 30, 31);
-            QObject::connect(cells[k], &CellWidget::clicked, [this](int i) { clicked.push_back(i); });
-        }
+        board = new BoardView(this);
+        std::array<QRect, 101> places{};
+        for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
+        board->setCellPlaces(places);
+        QObject::connect(board, &BoardView::clicked, [this](int i) { clicked.push_back(i); });
         keys = std::make_unique<BoardKeys>(
-            cells, CommandButtons{buttons[0], buttons[1], buttons[2], buttons[3], buttons[4]});
+            *board, CommandButtons{buttons[0], buttons[1], buttons[2], buttons[3], buttons[4]});
         resize(520, 320);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (!keys->keyPressed(*e, *this)) QWidget::keyPressEvent(e);
     }
 
-    std::array<CellWidget*, 101> cells{};
+    BoardView* board = nullptr;
     std::vector<QPushButton*> buttons;
     std::unique_ptr<BoardKeys> keys;
     std::vector<int> clicked;
@@ -57,6 +57,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
+    // The keyboard on the board at cell k, as a click or Tab puts it there.
+    void focusCell(int k) {
+        window.board->setCursor(k);
+        window.board->setFocus();
+    }
+    // The keyboard is on the board, its cursor at cell k.
+    bool onCell(int k) const { return focus() == window.board && window.board->cursor() == k; }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
 
     HeldKeysActOnce heldKeys;  // as the game has it
@@ -70,56 +77,64 @@ TEST_F(BoardKeysTest, TabReachesTheBoardOnceAtTheCursorsCell) {
         key(Qt::Key_Tab);
         seen.push_back(focus());
     }
-    // The five buttons and the one cell of the cursor, then round again.
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), window.cells[1]), 1);
-    for (int k = 2; k <= 100; ++k) EXPECT_EQ(std::count(seen.begin(), seen.end(), window.cells[k]), 0) << k;
+    // The five buttons and the board, at the cursor's cell, then round again.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), static_cast<QWidget*>(window.board)), 1);
+    EXPECT_EQ(window.board->cursor(), 1);
+    // Tab does not move the cursor: it reaches the board where it left it.
+    focusCell(45);
+    window.buttons[0]->setFocus();
+    for (int i = 0; i < 6 && focus() != window.board; ++i) key(Qt::Key_Tab);
+    EXPECT_TRUE(onCell(45));
 }
 
 TEST_F(BoardKeysTest, ArrowsMoveTheCursorAndStopAtTheEdges) {
-    window.cells[1]->setFocus();
+    focusCell(1);
     struct Step { Qt::Key key; int cell; };
     // Right is the next column (ten cell numbers on), Down the next row.
     const Step steps[] = {{Qt::Key_Left, 1}, {Qt::Key_Up, 1},    {Qt::Key_Right, 11}, {Qt::Key_Down, 12},
                           {Qt::Key_Down, 13}, {Qt::Key_Left, 3},  {Qt::Key_Up, 2}};
     for (const Step& s : steps) {
         key(s.key);
-        EXPECT_EQ(focus(), window.cells[s.cell]) << s.key;
-        EXPECT_EQ(window.cells[s.cell]->focusPolicy(), Qt::StrongFocus) << "the cursor's cell is on the Tab chain";
+        EXPECT_TRUE(onCell(s.cell)) << s.key;
     }
-    window.cells[100]->setFocus();
+    focusCell(100);
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down}) {
         key(k);
-        EXPECT_EQ(focus(), window.cells[100]) << "the far corner holds the cursor";
+        EXPECT_TRUE(onCell(100)) << "the far corner holds the cursor";
     }
-    window.cells[91]->setFocus();
+    focusCell(91);
     key(Qt::Key_Up);
-    EXPECT_EQ(focus(), window.cells[91]);
+    EXPECT_TRUE(onCell(91));
     key(Qt::Key_Left);
-    EXPECT_EQ(focus(), window.cells[81]);
+    EXPECT_TRUE(onCell(81));
     EXPECT_TRUE(window.clicked.empty()) << "moving the cursor clicks nothing";
 }
 
 TEST_F(BoardKeysTest, SpaceAndEnterActOnTheCursorsCellAsAClick) {
-    window.cells[34]->setFocus();
+    focusCell(34);
     key(Qt::Key_Space);
     key(Qt::Key_Return);
     key(Qt::Key_Enter, Qt::KeypadModifier);
     QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
-    QApplication::sendEvent(window.cells[34], &held);
+    QApplication::sendEvent(window.board, &held);
     EXPECT_EQ(window.clicked, (std::vector<int>{34, 34, 34})) << "a key held down acts once";
     EXPECT_TRUE(window.pressed.empty());
 }
 
 TEST_F(BoardKeysTest, AClickOnACellPutsTheCursorThere) {
-    QTest::mouseClick(window.cells[57], Qt::LeftButton);
-    EXPECT_EQ(focus(), window.cells[57]);
-    EXPECT_EQ(window.cells[57]->focusPolicy(), Qt::StrongFocus) << "the cursor is there";
+    const QRect cell57 = window.board->cellRect(57);
+    QTest::mouseClick(window.board, Qt::LeftButton, {}, cell57.bottomRight());
+    EXPECT_TRUE(onCell(57));
     EXPECT_EQ(window.clicked, std::vector<int>{57});
     key(Qt::Key_Right);
-    EXPECT_EQ(focus(), window.cells[67]);
-    // The cell left behind is off the Tab chain again.
-    EXPECT_EQ(window.cells[57]->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(window.cells[67]->focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(onCell(67));
+    // The right button moves the cursor but clicks nothing; a press on one
+    // cell let go on another is no click either.
+    QTest::mouseClick(window.board, Qt::RightButton, {}, window.board->cellRect(12).center());
+    EXPECT_TRUE(onCell(12));
+    QTest::mousePress(window.board, Qt::LeftButton, {}, window.board->cellRect(13).center());
+    QTest::mouseRelease(window.board, Qt::LeftButton, {}, window.board->cellRect(14).center());
+    EXPECT_EQ(window.clicked, std::vector<int>{57});
 }
 
 TEST_F(BoardKeysTest, TheCommandsKeysPressTheirButtonsFromAnywhere) {
@@ -127,7 +142,8 @@ TEST_F(BoardKeysTest, TheCommandsKeysPressTheirButtonsFromAnywhere) {
     const Case cases[] = {{Qt::Key_N, Qt::ControlModifier, "NewGame"}, {Qt::Key_S, Qt::ControlModifier, "Saving"},
                           {Qt::Key_O, Qt::ControlModifier, "Loading"}, {Qt::Key_F1, Qt::NoModifier, "About"},
                           {Qt::Key_Q, Qt::ControlModifier, "ExitPr"}};
-    for (QWidget* from : {static_cast<QWidget*>(window.cells[5]), static_cast<QWidget*>(window.buttons[2])}) {
+    window.board->setCursor(5);
+    for (QWidget* from : {static_cast<QWidget*>(window.board), static_cast<QWidget*>(window.buttons[2])}) {
         for (const Case& c : cases) {
             window.pressed.clear();
             from->setFocus();
@@ -136,7 +152,7 @@ TEST_F(BoardKeysTest, TheCommandsKeysPressTheirButtonsFromAnywhere) {
         }
     }
     window.pressed.clear();
-    window.cells[5]->setFocus();
+    focusCell(5);
     key(Qt::Key_N);
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(window.pressed.empty()) << "only the commands' own keys";
@@ -157,24 +173,26 @@ TEST_F(BoardKeysTest, AKeyHeldDownActsOnce) {
     struct Case {
         const char* what;
         QWidget* from;
+        int cursor;  // the board's cursor
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         std::vector<std::string> pressed;
         std::vector<int> clicked;
     };
     const Case cases[] = {
-        {"Enter on a button", window.buttons[0], Qt::Key_Return, Qt::NoModifier, {"NewGame"}, {}},
-        {"keypad Enter on a button", window.buttons[2], Qt::Key_Enter, Qt::KeypadModifier, {"Loading"}, {}},
-        {"Space on a button", window.buttons[0], Qt::Key_Space, Qt::NoModifier, {"NewGame"}, {}},
-        {"Ctrl+N", window.cells[5], Qt::Key_N, Qt::ControlModifier, {"NewGame"}, {}},
-        {"F1", window.buttons[1], Qt::Key_F1, Qt::NoModifier, {"About"}, {}},
-        {"Space on a cell", window.cells[34], Qt::Key_Space, Qt::NoModifier, {}, {34}},
-        {"Enter on a cell", window.cells[34], Qt::Key_Return, Qt::NoModifier, {}, {34}},
+        {"Enter on a button", window.buttons[0], 1, Qt::Key_Return, Qt::NoModifier, {"NewGame"}, {}},
+        {"keypad Enter on a button", window.buttons[2], 1, Qt::Key_Enter, Qt::KeypadModifier, {"Loading"}, {}},
+        {"Space on a button", window.buttons[0], 1, Qt::Key_Space, Qt::NoModifier, {"NewGame"}, {}},
+        {"Ctrl+N", window.board, 5, Qt::Key_N, Qt::ControlModifier, {"NewGame"}, {}},
+        {"F1", window.buttons[1], 1, Qt::Key_F1, Qt::NoModifier, {"About"}, {}},
+        {"Space on a cell", window.board, 34, Qt::Key_Space, Qt::NoModifier, {}, {34}},
+        {"Enter on a cell", window.board, 34, Qt::Key_Return, Qt::NoModifier, {}, {34}},
     };
     for (const bool marked : {true, false}) {
         for (const Case& c : cases) {
             window.pressed.clear();
             window.clicked.clear();
+            window.board->setCursor(c.cursor);
             c.from->setFocus();
             test::HoldKey(c.key, c.mods, 5, marked);
             EXPECT_EQ(window.pressed, c.pressed) << c.what << (marked ? "" : ", repeats unmarked");
@@ -185,10 +203,9 @@ TEST_F(BoardKeysTest, AKeyHeldDownActsOnce) {
 
 TEST_F(BoardKeysTest, AnArrowHeldDownMovesTheCursorOn) {
     for (const bool marked : {true, false}) {
-        window.cells[1]->setFocus();
+        focusCell(1);
         test::HoldKey(Qt::Key_Right, Qt::NoModifier, 4, marked);  // the press and four repeats
-        EXPECT_EQ(focus(), window.cells[51]);
-        EXPECT_EQ(window.cells[51]->focusPolicy(), Qt::StrongFocus) << "the cursor is there";
+        EXPECT_TRUE(onCell(51));
     }
 }
 
@@ -233,35 +250,106 @@ TEST(HeldKeysInADialog, PressItsButtonsOnce) {
     EXPECT_EQ(text->text(), "aaa   ") << "typed, a held key repeats as ever";
 }
 
+// The board's cells at the design size, 30 x 31 pixels each.
+std::array<QRect, 101> DesignCells() {
+    std::array<QRect, 101> places{};
+    for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
+    return places;
+}
+
 // What a screen reader hears of a cell: column, then row, the ball's colour
 // in words, and whether it is selected; the blink, which hides the selected
 // ball for a moment, changes nothing it hears.
 TEST(CellAccessibility, NameAndSelection) {
-    CellWidget cell(25);  // column 3, row 5
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&cell);
+    BoardView board;
+    board.setCellPlaces(DesignCells());
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(&board);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->childCount(), 100);
+    EXPECT_EQ(b->text(QAccessible::Name), "Поле");
+    QAccessibleInterface* a = b->child(24);  // cell 25: column 3, row 5
     ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Cell);
+    EXPECT_EQ(a->parent(), b);
+    EXPECT_EQ(b->indexOfChild(a), 24);
     EXPECT_EQ(a->text(QAccessible::Name), "Клетка 3, 5: пусто");
+    EXPECT_EQ(b->child(0)->text(QAccessible::Name), "Клетка 1, 1: пусто");
+    EXPECT_EQ(b->child(99)->text(QAccessible::Name), "Клетка 10, 10: пусто");
     struct Case { int code; const char* name; };
     for (const Case& c : {Case{1, "Клетка 3, 5: красный шар"}, Case{2, "Клетка 3, 5: зелёный шар"},
                           Case{3, "Клетка 3, 5: синий шар"}, Case{4, "Клетка 3, 5: коричневый шар"},
                           Case{5, "Клетка 3, 5: сиреневый шар"}}) {
-        cell.setCode(c.code);
+        board.setCode(25, c.code);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
     EXPECT_FALSE(a->state().selected);
     EXPECT_TRUE(a->state().selectable);
     EXPECT_TRUE(a->state().focusable);
 
-    cell.setCode(3);
-    cell.setSelectedBall(3);
+    board.setCode(25, 3);
+    board.setSelectedBall(25, 3);
     EXPECT_EQ(a->text(QAccessible::Name), "Клетка 3, 5: синий шар, выбран");
     EXPECT_TRUE(a->state().selected);
-    cell.setCode(0);  // the blink hides it
+    board.setCode(25, 0);  // the blink hides it
     EXPECT_EQ(a->text(QAccessible::Name), "Клетка 3, 5: синий шар, выбран");
-    cell.setSelectedBall(0);
-    cell.setCode(3);
+    // Each cell holds its own: another cell's selection leaves it alone.
+    board.setCodeAndSelection(1, 2, 2);
+    EXPECT_TRUE(b->child(0)->state().selected);
+    EXPECT_EQ(b->child(0)->text(QAccessible::Name), "Клетка 1, 1: зелёный шар, выбран");
+    EXPECT_TRUE(a->state().selected);
+    board.setCodeAndSelection(1, 0, 0);
+    board.setSelectedBall(25, 0);
+    EXPECT_EQ(a->text(QAccessible::Name), "Клетка 3, 5: пусто") << "let go while hidden: the cell is empty";
+    board.setCode(25, 3);
     EXPECT_EQ(a->text(QAccessible::Name), "Клетка 3, 5: синий шар");
     EXPECT_FALSE(a->state().selected);
+    for (int k = 0; k < 100; ++k) EXPECT_FALSE(b->child(k)->state().selected) << k;
+    EXPECT_EQ(b->child(100), nullptr);
+    EXPECT_EQ(b->child(-1), nullptr);
+}
+
+// The keyboard's cursor is what a screen reader reads as having the
+// keyboard: one cell, never the board itself; and each cell lies where it is
+// painted.
+TEST(CellAccessibility, TheCursorsCellHasTheKeyboard) {
+    QWidget window;
+    auto* board = new BoardView(&window);
+    board->setCellPlaces(DesignCells());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(board);
+    window.setFocus();
+    board->setCursor(7);
+    EXPECT_FALSE(b->child(6)->state().focused) << "not before the board has the keyboard";
+    EXPECT_EQ(b->focusChild(), nullptr);
+    board->setFocus();
+    EXPECT_TRUE(b->child(6)->state().focused);
+    EXPECT_FALSE(b->state().focused) << "the cell, not the board, reads as having the keyboard";
+    EXPECT_EQ(b->focusChild(), b->child(6));
+    board->setCursor(8);
+    EXPECT_FALSE(b->child(6)->state().focused);
+    EXPECT_TRUE(b->child(7)->state().focused);
+    int focused = 0;
+    for (int k = 0; k < 100; ++k) focused += b->child(k)->state().focused;
+    EXPECT_EQ(focused, 1);
+    // A cell is found at its place on the screen.
+    const QRect r = b->child(42)->rect();
+    EXPECT_EQ(r, QRect(board->mapToGlobal(board->cellRect(43).topLeft()), QSize(30, 31)));
+    EXPECT_EQ(b->childAt(r.center().x(), r.center().y()), b->child(42));
+}
+
+// The press action of a cell acts as a click on it.
+TEST(CellAccessibility, PressActsAsAClick) {
+    BoardView board;
+    board.setCellPlaces(DesignCells());
+    std::vector<int> clicked;
+    QObject::connect(&board, &BoardView::clicked, [&](int k) { clicked.push_back(k); });
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&board)->child(56);
+    QAccessibleActionInterface* actions = cell->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked, std::vector<int>{57});
 }
 
 // The cursor: drawn on the cell's edge and corners, which are ground on
@@ -272,18 +360,20 @@ TEST(CellCursor, ShowsOnlyWithTheKeyboardAndLeavesTheBallWhole) {
         for (int code = 0; code <= 5; ++code) {
             SCOPED_TRACE(code);
             QWidget window;
-            auto* cell = new CellWidget(1, &window);
-            cell->setGeometry(0, 0, 30, 31);  // the cell at the design size: the tightest fit
-            cell->setCode(code);
+            auto* board = new BoardView(&window);
+            board->setCellPlaces(DesignCells());  // the cells at the design size: the tightest fit
+            board->setCode(12, code);
+            board->setCursor(12);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-            QPixmap plainShot(QSize(30, 31) * dpr), cursorShot(QSize(30, 31) * dpr);
+            const QRect cell = board->cellRect(12);
+            QPixmap plainShot(cell.size() * dpr), cursorShot(cell.size() * dpr);
             plainShot.setDevicePixelRatio(dpr);
             cursorShot.setDevicePixelRatio(dpr);
             window.setFocus();
-            cell->render(&plainShot);
-            cell->setFocus();
-            cell->render(&cursorShot);
+            board->render(&plainShot, QPoint(), QRegion(cell));
+            board->setFocus();
+            board->render(&cursorShot, QPoint(), QRegion(cell));
             const QImage plain = plainShot.toImage(), cursor = cursorShot.toImage();
             int changed = 0, coveredBall = 0;
             for (int y = 0; y < plain.height(); ++y) {

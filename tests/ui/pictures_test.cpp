@@ -5,7 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/cell_widget.h"
+#include "ui/board_view.h"
+#include "ui/drawn_pictures.h"
 #include "ui/pictures.h"
 
 namespace krb::ui {
@@ -150,40 +151,97 @@ TEST(WindowIcon, TheDesktopIconsAreTheWindowIconAtEachSize) {
     }
 }
 
-TEST(CellWidget, ShowsItsPictureAtTheTopLeftUnscaledAndClipped) {
+// The pictures drawn when the game was built are the game's own drawing,
+// pixel for pixel, at both ratios they were drawn for, and the other ratios
+// are drawn when asked for.
+TEST(DrawnPictures, AreTheDrawingItself) {
+    auto same = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return false;
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col)
+                if (x.pixel(col, row) != y.pixel(col, row)) return false;
+        return true;
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        EXPECT_FALSE(DrawnPicture(DrawnKind::Title, 0, ratio).isNull()) << ratio;
+        EXPECT_TRUE(same(TitlePicture(ratio).toImage(), TitleImage(ratio))) << "the title at " << ratio;
+        for (int code = 1; code <= 5; ++code) {
+            EXPECT_FALSE(DrawnPicture(DrawnKind::Ball, code, ratio).isNull()) << code;
+            EXPECT_TRUE(same(BallPicture(code, ratio).toImage(), BallImage(code, ratio))) << code << " at " << ratio;
+        }
+    }
+    for (const QSize& size : WindowIcon().availableSizes()) {
+        EXPECT_FALSE(DrawnPicture(DrawnKind::Icon, size.width(), 1.0).isNull()) << size.width();
+        EXPECT_TRUE(same(WindowIcon().pixmap(size).toImage(), IconImage(size.width()))) << size.width();
+    }
+    // A ratio drawn for no screen at build time is drawn when shown.
+    EXPECT_TRUE(DrawnPicture(DrawnKind::Title, 0, 1.5).isNull());
+    const QPixmap title = TitlePicture(1.5);
+    EXPECT_EQ(title.size(), QSize(237, 165));
+    EXPECT_TRUE(same(title.toImage(), TitleImage(1.5)));
+    EXPECT_TRUE(DrawnPicture(DrawnKind::Icon, 128, 1.0).isNull());
+    EXPECT_TRUE(same(WindowIcon().pixmap(128, 128).toImage(), IconImage(128)));
+}
+
+// Each cell of the board shows its picture at the cell's top left, pixel for
+// pixel, clipped to the cell, whatever the cell's size; its neighbours are
+// not touched.
+TEST(BoardView, ShowsEachCellsPictureAtItsTopLeftUnscaledAndClipped) {
     struct Case { QSize size; int code; };
     for (const Case& c : {Case{{30, 31}, 3}, Case{{60, 70}, 5}, Case{{60, 70}, 0}}) {
-        CellWidget cell(7);
-        cell.setCode(c.code);
-        cell.resize(c.size);
-        const QImage shot = cell.grab().toImage();
-        ASSERT_EQ(shot.size(), c.size * shot.devicePixelRatio());
+        BoardView board;
+        std::array<QRect, 101> places{};
+        for (int k = 1; k <= 100; ++k)
+            places[k] = QRect(QPoint((krb::ColumnOf(k) - 1) * c.size.width(), (krb::RowOf(k) - 1) * c.size.height()),
+                              c.size);
+        board.setCellPlaces(places);
+        board.setCode(7, c.code);  // column 1, row 7
+        board.setCode(8, 4);       // the cell below, a brown ball
+        const QImage shot = board.grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(10 * c.size.width(), 10 * c.size.height()) * shot.devicePixelRatio());
         const QImage ball = c.code ? BallPicture(c.code, shot.devicePixelRatio()).toImage() : QImage();
+        const QPoint at = board.cellRect(7).topLeft();
+        EXPECT_EQ(at, QPoint(0, 6 * c.size.height()));
         // Inside the cell's edge the picture stands pixel for pixel at the top left.
         for (const QPoint p : {QPoint(15, 15), QPoint(19, 20), QPoint(8, 24)}) {
             const QColor expected = c.code ? ball.pixelColor(p) : GroundColour();
-            EXPECT_EQ(shot.pixelColor(p), expected) << c.code << " at " << p.x() << "," << p.y();
+            EXPECT_EQ(shot.pixelColor(at + p), expected) << c.code << " at " << p.x() << "," << p.y();
         }
         // A larger cell shows ground beyond the picture: it is not stretched.
         if (c.size.width() > 40) {
-            EXPECT_EQ(shot.pixelColor(45, 50), GroundColour());
+            EXPECT_EQ(shot.pixelColor(at + QPoint(45, 50)), GroundColour());
         }
+        // The cell below shows its own ball from its own top left.
+        const QImage brown = BallPicture(4, shot.devicePixelRatio()).toImage();
+        EXPECT_EQ(shot.pixelColor(board.cellRect(8).topLeft() + QPoint(15, 15)), brown.pixelColor(15, 15));
     }
 }
 
-TEST(CellWidget, ReportsALeftClickWithItsNumber) {
-    CellWidget cell(42);
-    cell.resize(30, 31);
-    QSignalSpy clicks(&cell, &CellWidget::clicked);
-    QTest::mouseClick(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+TEST(BoardView, ReportsALeftClickWithItsCellsNumber) {
+    BoardView board;
+    std::array<QRect, 101> places{};
+    for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
+    board.setCellPlaces(places);
+    QSignalSpy clicks(&board, &BoardView::clicked);
+    // Cell 42 is column 5, row 2.
+    const QPoint inside = board.cellRect(42).topLeft() + QPoint(5, 5);
+    EXPECT_EQ(inside, QPoint(125, 36));
+    QTest::mouseClick(&board, Qt::LeftButton, Qt::NoModifier, inside);
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.takeFirst().at(0).toInt(), 42);
-    QTest::mouseClick(&cell, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(&board, Qt::RightButton, Qt::NoModifier, inside);
     EXPECT_EQ(clicks.count(), 0) << "only the left button clicks";
     // Pressed on the cell, released elsewhere: no click.
-    QTest::mousePress(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    QTest::mousePress(&board, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseRelease(&board, Qt::LeftButton, Qt::NoModifier, inside + QPoint(30, 0));
     EXPECT_EQ(clicks.count(), 0);
+    // The last pixel of a cell is still that cell; the next is the next cell's.
+    QTest::mouseClick(&board, Qt::LeftButton, Qt::NoModifier, board.cellRect(42).bottomRight());
+    QTest::mouseClick(&board, Qt::LeftButton, Qt::NoModifier, board.cellRect(42).bottomRight() + QPoint(0, 1));
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 42);
+    EXPECT_EQ(clicks.at(1).at(0).toInt(), 43);
 }
 
 }  // namespace

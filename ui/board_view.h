@@ -1,0 +1,83 @@
+#pragma once
+// The board `Pole` on the screen: one widget that paints the 100 cells, each
+// the picture of its colour code at its top left corner, unscaled and clipped
+// to the cell, and reports a click with the cell's number. It takes the
+// keyboard as one control: the cell of the board's cursor shows a frame in
+// its corners that never covers the ball, the arrows ask to move the cursor,
+// and Space and Enter act on its cell as a click does. A screen reader still
+// meets 100 cells, each with its name, its state and a press action.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "board/cells.h"
+
+namespace krb::ui {
+
+class BoardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardView(QWidget* parent = nullptr);
+    ~BoardView() override;
+
+    // The cells' places in the parent's pixels, 1..100 (0 is not used); the
+    // board then covers them all.
+    void setCellPlaces(const std::array<QRect, kCells + 1>& places);
+    // Cell 1..100 in the board's own pixels; an empty rectangle for any other
+    // number.
+    QRect cellRect(int cell) const;
+    // The cell under a point of the board, 0 for none.
+    int cellAt(QPoint at) const;
+
+    // The colour code the cell shows (0 empty, 1..5 a ball). A new code
+    // marks the cell for painting; it is painted with the rest of its frame.
+    int code(int cell) const;
+    void setCode(int cell, int code);
+    // The cell holds the selected ball (code 1..5), or not (0). While the
+    // blink hides the ball the cell still holds it for a screen reader,
+    // which hears the cell's ball and that it is selected.
+    void setSelectedBall(int cell, int code);
+    int selectedBall(int cell) const;
+    bool isSelected(int cell) const { return selectedBall(cell) != 0; }
+    // Both at once, so that a screen reader is told only of the outcome.
+    void setCodeAndSelection(int cell, int code, int selectedBall);
+
+    // The cell of the keyboard's cursor, 1..100.
+    int cursor() const { return cursor_; }
+    void setCursor(int cell);
+
+    // What a screen reader says for a cell: "Клетка 3, 5: синий шар",
+    // column, then row; ", выбран" when its ball is selected.
+    QString spokenName(int cell) const;
+
+    // A click on the cell, as the mouse or the press action gives it.
+    void clickCell(int cell);
+
+signals:
+    void clicked(int cell);
+    // An arrow key: the cursor is to go `columns` and `rows` from `cell`.
+    void stepped(int cell, int columns, int rows);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    static bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
+    void announceName(int cell, const QString& before);
+    void announceFocus();
+
+    std::array<QRect, kCells + 1> cells_{};
+    std::array<int, kCells + 1> codes_{};
+    std::array<int, kCells + 1> selected_{};
+    int cursor_ = 1;
+    int pressedCell_ = 0;
+};
+
+}  // namespace krb::ui
