@@ -36,14 +36,8 @@ fail() {
   exit 1
 }
 
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe"
+no_sound_environment
 
 # 97 balls in a pattern with no two neighbours of one colour along any line,
 # so no run can form; free: column 10, rows 8 to 10. The ball of column 10
@@ -68,26 +62,12 @@ start_window_manager "$work/openbox.log" || fail "no window manager"
 wid=""
 # Starts the game and loads the full board through the files dialog.
 start_game() {
-  "$dir/krombiki" >>"$work/game.log" 2>&1 &
-  game_pid=$!
-  wid=$(find_window '^Кромбики$' 20)
-  [ -n "$wid" ] || fail "no window named Кромбики"
-  settled_inside_of "$wid"
-  click_main Loading
-  local files
-  files=$(find_window '^Загрузить игру$')
-  [ -n "$files" ] || fail "no files dialog"
-  sleep 0.3
-  xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
-  sleep 0.2
-  xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
+  start_game_window
+  load_first_game
   wait_gone "$files" || fail "the files dialog did not load the game"
   sleep 0.3
   click_main 97  # the ball that will fill the board, selected
   sleep 0.3
-}
-click_main() {  # a cell number or a button's name
-  xdotool mousemove --window "$wid" $("$reader" point "$1" 1024 768 2>/dev/null) click 1
 }
 # Where the main window's close box lies on the screen: the last button at
 # the right of openbox's title bar.
@@ -95,29 +75,6 @@ close_box() {
   settled_inside_of "$wid"
   frame_of "$wid"
   echo "$((IX + IW + FR - 11)) $((IY - FT / 2))"
-}
-wait_gone() {  # window id
-  local i
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The game's exit status once it has ended; nothing when it still runs after
-# the given tenths of a second.
-ended() {  # tenths
-  local i
-  for ((i = 0; i < $1; i++)); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      local status=0
-      wait "$game_pid" || status=$?
-      game_pid=""
-      echo "$status"
-      return 0
-    fi
-    sleep 0.1
-  done
 }
 # Holds Enter down for a second and a quarter, the keyboard repeating it,
 # and tells how many windows of the given name came up meanwhile.

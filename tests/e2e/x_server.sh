@@ -1,7 +1,9 @@
 # Sourced by the end-to-end tests: a virtual X server of their own.
 #   start_x_server WIDTHxHEIGHT LOGFILE
-# sets DISPLAY and X_SERVER_PID. The server picks a free display itself
-# (-displayfd), so tests running side by side never race for one.
+# sets DISPLAY, X_SERVER_PID and X_SCREEN (the size). The server picks a free
+# display itself (-displayfd), so tests running side by side never race for one.
+# The helpers below that drive the game use the script's own fail, $work (its
+# work folder), $reader (krb_e2e_screen) and $wid (the main window).
 
 start_x_server() {
   local size=$1 log=$2 fifo_dir display=""
@@ -10,6 +12,7 @@ start_x_server() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$fifo_dir/display" >"$log" 2>&1 &
   X_SERVER_PID=$!
+  X_SCREEN=$size
   # The server writes its display number once it accepts clients.
   read -r -t 15 display <"$fifo_dir/display" || true
   rm -rf "$fifo_dir"
@@ -97,12 +100,124 @@ needs_tools() {  # tool...
   done
 }
 
-# The end of a test in a real X server, for its EXIT trap: the game
-# ($game_pid), the window manager and the X server it started go, and so
-# does its work folder ($work).
-end_x_test() {
+# Skips the test (exit status 77) when what reads the game as a screen reader
+# does is missing: the accessibility bus and Python's AT-SPI binding.
+needs_accessibility() {
+  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+}
+
+# The accessibility bus on the session bus the test runs in; sets ATSPI_PID.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+  ATSPI_PID=$!
+}
+
+# The game ($game_pid), the accessibility bus, the window manager and the X
+# server a test started go.
+stop_x_processes() {
   [ -z "${game_pid:-}" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "${ATSPI_PID:-}" ] || kill "$ATSPI_PID" 2>/dev/null || true
   [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
   [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  game_pid="" ATSPI_PID="" WM_PID="" X_SERVER_PID=""
+}
+
+# The end of a test in a real X server, for its EXIT trap: its processes go,
+# and so does its work folder ($work).
+end_x_test() {
+  stop_x_processes
   [ -z "${work:-}" ] || rm -rf "$work"
+}
+
+# The game copied into a folder of its own, $work/game, set as $dir: the
+# program's directory is the executable's own, so saved games and the records
+# land there. With --sounds the two cues lie beside it; without, there are none.
+game_folder() {  # krombiki [--sounds]
+  dir=$work/game
+  mkdir -p "$dir"
+  cp -l "$1" "$dir/krombiki" 2>/dev/null || cp "$1" "$dir/krombiki"
+  [ "${2:-}" != --sounds ] || cp "$(dirname "$1")/s1.wav" "$(dirname "$1")/s2.wav" "$dir/"
+}
+
+# No sound server anywhere: a home and an empty runtime folder of the test's
+# own, a server address that leads nowhere and no server started on demand;
+# the X platform, the C locale in UTF-8 and no scaling from the environment.
+no_sound_environment() {
+  mkdir -p "$work/home" "$work/run"
+  chmod 700 "$work/run"
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+  export PULSE_SERVER=unix:$work/no-sound-server
+  printf 'autospawn = no\n' >"$work/client.conf"
+  export PULSE_CLIENTCONFIG=$work/client.conf
+  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+}
+
+# Starts the game of game_folder and waits the given seconds (20 by default)
+# for its main window, until it stands still: sets game_pid and wid.
+start_game_window() {  # [seconds]
+  "$dir/krombiki" >>"$work/game.log" 2>&1 &
+  game_pid=$!
+  wid=$(find_window '^Кромбики$' "${1:-20}")
+  [ -n "$wid" ] || fail "no window named Кромбики"
+  settled_inside_of "$wid"
+}
+
+# A click at a point inside a window.
+click_in() {  # window x y
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# A click on the main window: a cell by its number (1 to 100, column by
+# column) or a button by its name, where it lies on this screen's window.
+click_main() {  # cell or button
+  local p
+  p=$("$reader" point "$1" "${X_SCREEN%x*}" "${X_SCREEN#*x}")
+  # shellcheck disable=SC2086
+  click_in "$wid" $p
+}
+
+# The first game of "Загрузить игру" loaded by a click on its row and on "ОК";
+# sets files (the dialog). A script with a shot function keeps the dialog's
+# screenshots, files and files-chosen.
+load_first_game() {
+  click_main Loading
+  files=$(find_window '^Загрузить игру$')
+  [ -n "$files" ] || fail "no files dialog after Загрузить игру"
+  sleep 0.3
+  ! declare -F shot >/dev/null || shot files
+  # shellcheck disable=SC2046
+  click_in "$files" $("$reader" files-point File1)
+  sleep 0.2
+  ! declare -F shot >/dev/null || shot files-chosen
+  # shellcheck disable=SC2046
+  click_in "$files" $("$reader" files-point Command1)
+}
+
+# Succeeds once the window is no longer on the screen, fails when it still
+# is after the given seconds (5 by default).
+wait_gone() {  # window [seconds]
+  local i
+  for ((i = 0; i < ${2:-5} * 10; i++)); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The game's exit status once it has ended; nothing when it still runs after
+# the given tenths of a second.
+ended() {  # tenths
+  local i status
+  for ((i = 0; ; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      status=0
+      wait "$game_pid" || status=$?
+      echo "$status"
+      return 0
+    fi
+    ((i < $1)) || return 0
+    sleep 0.1
+  done
 }
