@@ -27,9 +27,7 @@ reader=$2
 out=$3
 mkdir -p "$out"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-a11y.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test e2e-a11y
 fail() {
   echo "FAILED: $*"
   import -window root "$out/a11y-failed.png" 2>/dev/null || true

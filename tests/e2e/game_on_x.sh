@@ -24,15 +24,7 @@ needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.krb
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-game.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
-
-fail() {
-  echo "FAILED: $*"
-  echo "screenshots: $out"
-  exit 1
-}
+begin_x_test e2e-game
 
 # The game runs from a copy beside its two cues; the saved game lands there.
 game_folder "$exe" --sounds

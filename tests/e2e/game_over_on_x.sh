@@ -27,9 +27,7 @@ needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/game-over-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-game-over.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test e2e-game-over
 fail() {
   echo "FAILED: $*"
   import -window root "$out/game-over-failed.png" 2>/dev/null || true
@@ -39,22 +37,10 @@ fail() {
 game_folder "$exe"
 no_sound_environment
 
-# 97 balls in a pattern with no two neighbours of one colour along any line,
-# so no run can form; free: column 10, rows 8 to 10. The ball of column 10
-# row 7 (cell 97) walks down to row 10 (cell 100) in three steps, 150 ms;
-# the three new balls then fill the board.
-{
-  printf '40\r\n'
-  for ((c = 1; c <= 10; c++)); do
-    for ((r = 1; r <= 10; r++)); do
-      if [ $c = 10 ] && [ $r -ge 8 ]; then
-        printf ' 0 \r\n'
-      else
-        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
-      fi
-    done
-  done
-} >"$dir/full.krb"
+# 97 balls, no run possible; free: column 10, rows 8 to 10 (cells 98 to
+# 100). The ball of column 10 row 7 (cell 97) walks down to row 10 (cell 100)
+# in three steps, 150 ms; the three new balls then fill the board.
+game_of_97_balls 40 98 99 100 >"$dir/full.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"

@@ -18,15 +18,7 @@ needs_tools Xvfb xdotool import
 
 mkdir -p "$out"
 rm -f "$out"/repaint-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-repaint.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
-
-fail() {
-  echo "FAILED: $*"
-  echo "screenshots: $out"
-  exit 1
-}
+begin_x_test e2e-repaint
 
 # The game runs from a copy in a directory of its own, where the corridor lies
 # as its one saved game. No sound: no server, and no cue files.

@@ -63,22 +63,11 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # known by whole stacks only, as the plugin is unloaded before the leak check.
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
-# 97 balls in a pattern with no two neighbours of one colour, so no run can
-# form; free: column 10 rows 9 and 10, and column 9 row 10. Moving the ball
-# of column 9 row 9 (cell 89) to cell 100 leaves three free cells, and the
-# three new balls fill the board.
-{
-  printf '40\r\n'
-  for ((c = 1; c <= 10; c++)); do
-    for ((r = 1; r <= 10; r++)); do
-      if { [ $c = 10 ] && [ $r -ge 9 ]; } || { [ $c = 9 ] && [ $r = 10 ]; }; then
-        printf ' 0 \r\n'
-      else
-        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
-      fi
-    done
-  done
-} >"$dir/full.krb"
+# 97 balls, no run possible; free: column 10 rows 9 and 10 (cells 99 and
+# 100), and column 9 row 10 (cell 90). Moving the ball of column 9 row 9
+# (cell 89) to cell 100 leaves three free cells, and the three new balls fill
+# the board.
+game_of_97_balls 40 90 99 100 >"$dir/full.krb"
 
 start_x_server 2048x1536 "$work/xvfb.log" || fail "no X server"
 start_accessibility_bus

@@ -113,6 +113,22 @@ start_accessibility_bus() {
   ATSPI_PID=$!
 }
 
+# The work folder of a test in a real X server, $work (krb-TAG.XXXXXX in the
+# temporary folder), and its end when the script ends: end_x_test.
+begin_x_test() {  # tag
+  work=$(mktemp -d "${TMPDIR:-/tmp}/krb-$1.XXXXXX")
+  game_pid=""
+  trap end_x_test EXIT
+}
+
+# A test's failure: what went wrong, and where its screenshots are ($out).
+# A script that has more to show defines its own after sourcing this file.
+fail() {
+  echo "FAILED: $*"
+  echo "screenshots: ${out:-none}"
+  exit 1
+}
+
 # The game ($game_pid), the accessibility bus, the window manager and the X
 # server a test started go.
 stop_x_processes() {
@@ -152,6 +168,20 @@ no_sound_environment() {
   export PULSE_CLIENTCONFIG=$work/client.conf
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+}
+
+# A saved game of 97 balls, on stdout: the colour of column c, row r is
+# (c + 2r) mod 5 + 1, so no two neighbours along any line are alike and no
+# run can form, neither by a move nor by the balls given after it; the three
+# cells named (numbered column by column) are free.
+game_of_97_balls() {  # score cell cell cell
+  local k c r code
+  printf '%s\r\n' "$1"
+  for ((k = 1; k <= 100; k++)); do
+    c=$(((k - 1) / 10 + 1)) r=$(((k - 1) % 10 + 1))
+    case $k in "$2" | "$3" | "$4") code=0 ;; *) code=$(((c + 2 * r) % 5 + 1)) ;; esac
+    printf ' %s \r\n' "$code"
+  done
 }
 
 # Starts the game of game_folder and waits the given seconds (20 by default)

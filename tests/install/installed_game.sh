@@ -176,19 +176,10 @@ wait_gone "$done_box" 5 || fail "the message did not close on Return"
 echo "saved:  $data/saved.krb, $(wc -c <"$data/saved.krb") bytes"
 
 # --- A board of 97 balls, then the game over -------------------------------------
-# The colour of column c, row r is (c + 2r) mod 5 + 1: no two neighbours in any
-# direction are alike, so neither the move nor the three new balls can make a
-# run of five. Cells 45 and 46 (column 5, rows 5 and 6) and 99 are free; the
-# ball of cell 44 steps into 45, and the three balls given fill the board.
+# No run possible; cells 45 and 46 (column 5, rows 5 and 6) and 99 are free:
+# the ball of cell 44 steps into 45, and the three balls given fill the board.
 score=12
-{
-  printf '%s\r\n' "$score"
-  for ((k = 1; k <= 100; k++)); do
-    c=$(((k - 1) / 10 + 1)) r=$(((k - 1) % 10 + 1))
-    case $k in 45 | 46 | 99) code=0 ;; *) code=$(((c + 2 * r) % 5 + 1)) ;; esac
-    printf ' %s \r\n' "$code"
-  done
-} >"$data/full.krb"
+game_of_97_balls "$score" 45 46 99 >"$data/full.krb"
 chown "$player:$player_group" "$data/full.krb"
 
 # The list is the data folder's, in name order: full.krb, then saved.krb.

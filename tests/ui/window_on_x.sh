@@ -18,9 +18,7 @@ here=$(cd "$(dirname "$0")/../e2e" && pwd)
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 mkdir -p "$out"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-window.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test window
 game_folder "$exe" --sounds
 no_sound_environment
 
