@@ -134,8 +134,7 @@ echo "loaded: the saved board again, pixel for pixel"
 
 # --- Выход -------------------------------------------------------------------
 click_main ExitPr
-status=$(ended 50)
-[ -n "$status" ] || fail "the game did not end on Выход"
-game_pid=""
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 50
+[ -n "$game_status" ] || fail "the game did not end on Выход"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 echo "ended on Выход"

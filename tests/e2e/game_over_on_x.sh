@@ -88,9 +88,9 @@ for ((i = 0; i < 30; i++)); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-status=$(ended 30)
-[ -n "$status" ] || fail "the close box clicked during the walk did not end the game"
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 30
+[ -n "$game_status" ] || fail "the close box clicked during the walk did not end the game"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 [ -z "$seen" ] || fail "the name was asked for after the close box"
 [ ! -e "$dir/records" ] || fail "the records file was written after the close box"
 echo "the close box during the walk ended the game"
@@ -116,7 +116,8 @@ name=$(find_window '^Представьтесь$')
 read -r cx cy <<<"$(close_box)"
 xdotool mousemove "$cx" "$cy" click 1
 sleep 0.5
-[ -z "$(ended 1)" ] || fail "the close box under the name window ended the game"
+ended 1
+[ -z "$game_status" ] || fail "the close box under the name window ended the game"
 viewable "$wid" || fail "the main window went under the name window"
 viewable "$name" || fail "the name window went"
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$name" ] || fail "the name window lost the keyboard"
@@ -140,7 +141,7 @@ wait_gone "$record" || fail "Enter did not close the records table"
 sleep 0.3
 read -r cx cy <<<"$(close_box)"
 xdotool mousemove "$cx" "$cy" click 1
-status=$(ended 20)
-[ -n "$status" ] || fail "the close box did not end the game after the records table"
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 20
+[ -n "$game_status" ] || fail "the close box did not end the game after the records table"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 echo "the game over keeps its windows, and the close box ends the game"

@@ -228,10 +228,9 @@ expect_active Кромбики "the main window did not come back after the reco
 expect_focused Кромбики "Таблица рекордов" "the keyboard is not back on the records button"
 
 xdotool key ctrl+q
-status=$(ended 50)
-[ -n "$status" ] || fail "Ctrl+Q did not end the game"
-[ "$status" = 0 ] || fail "the game ended with status $status"
-game_pid=""
+ended 50
+[ -n "$game_status" ] || fail "Ctrl+Q did not end the game"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 stop_weston
 echo "scale 1: played through by keyboard"
 
@@ -253,7 +252,7 @@ expect_active "О программе" "F1 did not open the about dialog at scale
 xdotool key Return
 expect_active Кромбики "the main window did not come back after the about dialog at scale 2"
 xdotool key ctrl+q
-[ -n "$(ended 50)" ] || fail "Ctrl+Q did not end the game at scale 2"
-game_pid=""
+ended 50
+[ -n "$game_status" ] || fail "Ctrl+Q did not end the game at scale 2"
 echo "scale 2: starts, saves and ends"
 echo "the game plays natively on Wayland"

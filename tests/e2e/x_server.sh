@@ -236,15 +236,18 @@ wait_gone() {  # window [seconds]
   return 1
 }
 
-# The game's exit status once it has ended; nothing when it still runs after
-# the given tenths of a second.
+# Waits the given tenths of a second at the most for the game to end; sets
+# game_status to its exit status, or to nothing when it still runs. Called
+# in the script's own shell, never in $(...): only the game's parent learns
+# its exit status, and a subshell that sees it end gets none.
 ended() {  # tenths
-  local i status
+  local i
+  game_status=""
   for ((i = 0; ; i++)); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
-      status=0
-      wait "$game_pid" || status=$?
-      echo "$status"
+      game_status=0
+      wait "$game_pid" || game_status=$?
+      game_pid=""
       return 0
     fi
     ((i < $1)) || return 0

@@ -56,10 +56,9 @@ for size in 640x480 800x600 1024x768 1920x1080; do
   import -window root "$out/window-$size.png"
 
   click_main ExitPr
-  game=$(ended 50)
-  [ -n "$game" ] || fail "the game did not end on Выход"
-  game_pid=""
-  [ "$game" = 0 ] || problem "the game ended with status $game"
+  ended 50
+  [ -n "$game_status" ] || fail "the game did not end on Выход"
+  [ "$game_status" = 0 ] || problem "the game ended with status $game_status"
   stop_x_processes
 done
 echo "screenshots: $out/window-*.png"
