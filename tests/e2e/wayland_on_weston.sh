@@ -37,8 +37,8 @@ out=$2
 
 mkdir -p "$out"
 rm -f "$out"/wayland-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-wayland.XXXXXX")
-game_pid="" weston_pid=""
+begin_x_test e2e-wayland
+weston_pid=""
 cleanup() {
   [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
   end_x_test

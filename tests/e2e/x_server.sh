@@ -2,8 +2,9 @@
 #   start_x_server WIDTHxHEIGHT LOGFILE
 # sets DISPLAY, X_SERVER_PID and X_SCREEN (the size). The server picks a free
 # display itself (-displayfd), so tests running side by side never race for one.
-# The helpers below that drive the game use the script's own fail, $work (its
-# work folder), $reader (krb_e2e_screen) and $wid (the main window).
+# The helpers below that drive the game use fail (the script's own, or the
+# plain one here), $work (its work folder), $reader (krb_e2e_screen) and $wid
+# (the main window).
 
 start_x_server() {
   local size=$1 log=$2 fifo_dir display=""
@@ -100,8 +101,7 @@ needs_tools() {  # tool...
   done
 }
 
-# Skips the test (exit status 77) when what reads the game as a screen reader
-# does is missing: the accessibility bus and Python's AT-SPI binding.
+# Skips the test (exit status 77) without the accessibility bus or pyatspi.
 needs_accessibility() {
   [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
@@ -113,24 +113,21 @@ start_accessibility_bus() {
   ATSPI_PID=$!
 }
 
-# The work folder of a test in a real X server, $work (krb-TAG.XXXXXX in the
-# temporary folder), and its end when the script ends: end_x_test.
+# The test's work folder $work (krb-TAG.XXXXXX), and end_x_test as it ends.
 begin_x_test() {  # tag
   work=$(mktemp -d "${TMPDIR:-/tmp}/krb-$1.XXXXXX")
   game_pid=""
   trap end_x_test EXIT
 }
 
-# A test's failure: what went wrong, and where its screenshots are ($out).
-# A script that has more to show defines its own after sourcing this file.
+# A failure and where the screenshots are; a script may define its own.
 fail() {
   echo "FAILED: $*"
   echo "screenshots: ${out:-none}"
   exit 1
 }
 
-# The game ($game_pid), the accessibility bus, the window manager and the X
-# server a test started go.
+# Ends the game ($game_pid) and the servers the test started.
 stop_x_processes() {
   [ -z "${game_pid:-}" ] || kill "$game_pid" 2>/dev/null || true
   [ -z "${ATSPI_PID:-}" ] || kill "$ATSPI_PID" 2>/dev/null || true
@@ -146,9 +143,8 @@ end_x_test() {
   [ -z "${work:-}" ] || rm -rf "$work"
 }
 
-# The game copied into a folder of its own, $work/game, set as $dir: the
-# program's directory is the executable's own, so saved games and the records
-# land there. With --sounds the two cues lie beside it; without, there are none.
+# The game copied into $dir ($work/game), where its saves and records land;
+# --sounds puts the two cues beside it.
 game_folder() {  # krombiki [--sounds]
   dir=$work/game
   mkdir -p "$dir"
@@ -156,9 +152,8 @@ game_folder() {  # krombiki [--sounds]
   [ "${2:-}" != --sounds ] || cp "$(dirname "$1")/s1.wav" "$(dirname "$1")/s2.wav" "$dir/"
 }
 
-# No sound server anywhere: a home and an empty runtime folder of the test's
-# own, a server address that leads nowhere and no server started on demand;
-# the X platform, the C locale in UTF-8 and no scaling from the environment.
+# No sound server anywhere (none at the address, none started on demand), a
+# home of the test's own, X, UTF-8 and no scaling from the environment.
 no_sound_environment() {
   mkdir -p "$work/home" "$work/run"
   chmod 700 "$work/run"
@@ -170,10 +165,8 @@ no_sound_environment() {
   unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 }
 
-# A saved game of 97 balls, on stdout: the colour of column c, row r is
-# (c + 2r) mod 5 + 1, so no two neighbours along any line are alike and no
-# run can form, neither by a move nor by the balls given after it; the three
-# cells named (numbered column by column) are free.
+# A saved game, on stdout, of 97 balls among which no run can form: the colour
+# (c + 2r) mod 5 + 1 in column c, row r, but for the three free cells named.
 game_of_97_balls() {  # score cell cell cell
   local k c r code
   printf '%s\r\n' "$1"
@@ -184,8 +177,7 @@ game_of_97_balls() {  # score cell cell cell
   done
 }
 
-# Starts the game of game_folder and waits the given seconds (20 by default)
-# for its main window, until it stands still: sets game_pid and wid.
+# Starts the game: game_pid; wid once its window shows (seconds, 20) and stays.
 start_game_window() {  # [seconds]
   "$dir/krombiki" >>"$work/game.log" 2>&1 &
   game_pid=$!
@@ -199,8 +191,7 @@ click_in() {  # window x y
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# A click on the main window: a cell by its number (1 to 100, column by
-# column) or a button by its name, where it lies on this screen's window.
+# A click on a cell of the main window (1 to 100) or on a button, by its name.
 click_main() {  # cell or button
   local p
   p=$("$reader" point "$1" "${X_SCREEN%x*}" "${X_SCREEN#*x}")
@@ -208,9 +199,7 @@ click_main() {  # cell or button
   click_in "$wid" $p
 }
 
-# The first game of "Загрузить игру" loaded by a click on its row and on "ОК";
-# sets files (the dialog). A script with a shot function keeps the dialog's
-# screenshots, files and files-chosen.
+# Loads the first game of "Загрузить игру" (sets files), with shots if any.
 load_first_game() {
   click_main Loading
   files=$(find_window '^Загрузить игру$')
@@ -225,8 +214,7 @@ load_first_game() {
   click_in "$files" $("$reader" files-point Command1)
 }
 
-# Succeeds once the window is no longer on the screen, fails when it still
-# is after the given seconds (5 by default).
+# Succeeds once the window has left the screen, within seconds (5 by default).
 wait_gone() {  # window [seconds]
   local i
   for ((i = 0; i < ${2:-5} * 10; i++)); do
@@ -236,10 +224,8 @@ wait_gone() {  # window [seconds]
   return 1
 }
 
-# Waits the given tenths of a second at the most for the game to end; sets
-# game_status to its exit status, or to nothing when it still runs. Called
-# in the script's own shell, never in $(...): only the game's parent learns
-# its exit status, and a subshell that sees it end gets none.
+# Sets game_status once the game has ended, within tenths; empty if it runs.
+# Never in $(...): a subshell that sees the game end cannot learn its status.
 ended() {  # tenths
   local i
   game_status=""
