@@ -14,43 +14,29 @@
 #   accessible_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_server.sh"
 if [ "${1:-}" != "--inside" ]; then
-  for tool in Xvfb openbox xdotool xwininfo xprop dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+  needs_tools Xvfb openbox xdotool xwininfo xprop dbus-run-session
+  needs_accessibility
   exec dbus-run-session -- "$0" --inside "$@"
 fi
 shift
 exe=$1
 reader=$2
 out=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x_server.sh"
 mkdir -p "$out"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-a11y.XXXXXX")
-game_pid="" bus_pid=""
-cleanup() {
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  end_x_test
-}
-trap cleanup EXIT
+begin_x_test e2e-a11y
 fail() {
   echo "FAILED: $*"
   import -window root "$out/a11y-failed.png" 2>/dev/null || true
   exit 1
 }
 
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe"
+no_sound_environment
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # The known game: score 24; blue in column 1 row 1 (cell 1), green in column
 # 3 row 5 (cell 25), brown in column 4 row 4 (cell 34), lilac in column 7
@@ -70,25 +56,10 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-bus_pid=$!
-"$dir/krombiki" >"$work/game.log" 2>&1 &
-game_pid=$!
+start_accessibility_bus
+start_game_window
 
-wid=$(find_window '^Кромбики$' 20)
-[ -n "$wid" ] || fail "no window named Кромбики"
-settled_inside_of "$wid"
-click_main() {
-  xdotool mousemove --window "$wid" $("$reader" point "$1" 1024 768 2>/dev/null) click 1
-}
-
-click_main Loading
-files=$(find_window '^Загрузить игру$')
-[ -n "$files" ] || fail "no files dialog"
-sleep 0.3
-xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
-sleep 0.2
-xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
+load_first_game
 sleep 0.5
 
 /usr/bin/python3 "$here/accessible_tree.py" loaded || fail "the loaded game does not read right"

@@ -36,9 +36,7 @@ needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/dialog-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-dialogs.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test e2e-dialogs
 fail() {
   echo "FAILED: $*"
   shot failed
@@ -47,45 +45,17 @@ fail() {
 }
 shot() { import -window root "$out/dialog-$1.png" 2>/dev/null || true; }
 
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe"
+no_sound_environment
 
-# 97 balls in a pattern with no two neighbours of one colour, so no run can
-# form; free: column 10 rows 9 and 10, and column 9 row 10. Moving the ball
-# of column 9 row 9 (cell 89) to cell 100 leaves three free cells, and the
-# three new balls fill the board.
-{
-  printf '40\r\n'
-  for ((c = 1; c <= 10; c++)); do
-    for ((r = 1; r <= 10; r++)); do
-      if { [ $c = 10 ] && [ $r -ge 9 ]; } || { [ $c = 9 ] && [ $r = 10 ]; }; then
-        printf ' 0 \r\n'
-      else
-        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
-      fi
-    done
-  done
-} >"$dir/full.krb"
+# 97 balls, no run possible; free: column 10 rows 9 and 10 (cells 99 and
+# 100), and column 9 row 10 (cell 90). Moving the ball of column 9 row 9
+# (cell 89) to cell 100 leaves three free cells, and the three new balls fill
+# the board.
+game_of_97_balls 40 90 99 100 >"$dir/full.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
-"$dir/krombiki" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-wait_gone() {  # window id
-  local i
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 active() { xdotool getactivewindow 2>/dev/null || echo none; }
 # Waits until the window manager's active window is $1.
 expect_active() {  # window what
@@ -123,20 +93,13 @@ expect_centred() {  # window what
     fail "$2 is centred by its frame at ($((cx / 2)),$((cy / 2))), not at (512,384)"
   fi
 }
-click_main() {  # a cell number or a button's name
-  local p
-  p=$("$reader" point "$1" 1024 768 2>/dev/null)
-  xdotool mousemove --window "$wid" $p click 1
-}
 click_title() {  # window: its frame's title bar
   settled_inside_of "$1"
   frame_of "$1"
   xdotool mousemove $((IX + IW / 3)) $((IY - FT / 2)) click 1
 }
 
-wid=$(find_window '^Кромбики$')
-[ -n "$wid" ] || fail "no window named Кромбики"
-settled_inside_of "$wid"
+start_game_window 10
 expect_active "$wid" "the main window does not have the keyboard at the start"
 
 # --- Load the full board and fill it -----------------------------------------
@@ -151,7 +114,7 @@ sleep 0.3
 expect_above "$files" "after a click on a cell, the files dialog"
 expect_active "$files" "after a click on a cell of the main window, the files dialog lost the keyboard"
 # Enter on the chosen game loads it, as ОК does.
-xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
+click_in "$files" $("$reader" files-point File1)
 sleep 0.2
 xdotool key Return
 wait_gone "$files" || fail "Enter on the chosen game did not load it"

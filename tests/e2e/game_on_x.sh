@@ -24,57 +24,22 @@ needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.krb
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-game.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test e2e-game
 
-fail() {
-  echo "FAILED: $*"
-  echo "screenshots: $out"
-  exit 1
-}
-
-# The program's directory is the executable's own, so the game runs from a
-# copy beside its two cues; the saved game lands there.
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp -l "$exe" "$dir/krombiki" 2>/dev/null || cp "$exe" "$dir/krombiki"
-cp "$(dirname "$exe")/s1.wav" "$(dirname "$exe")/s2.wav" "$dir/"
-
-# No sound server anywhere: an empty runtime directory, a server address that
-# leads nowhere, and no server started on demand.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+# The game runs from a copy beside its two cues; the saved game lands there.
+game_folder "$exe" --sounds
+no_sound_environment
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
 
-"$dir/krombiki" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-wid=$(find_window '^Кромбики$' 20)
-[ -n "$wid" ] || fail "no window named Кромбики"
-settled_inside_of "$wid"
+start_game_window
 wx=$IX wy=$IY
 [ "$IW" = 754 ] && [ "$IH" = 520 ] || fail "the window is ${IW}x${IH}, not 754x520"
 echo "main window at $wx,$wy"
 
 shot() { import -window root "$out/$1.png"; }
 board_of() { "$reader" board "$out/$1.png" "$wx" "$wy"; }
-point() { "$reader" point "$1" 1024 768; }
-click_in() {  # window x y
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-click_main() {
-  local p
-  p=$(point "$1")
-  click_in "$wid" $p
-}
 count_balls() { local b=${1//0/}; echo ${#b}; }
 # Polls the screen until the board read from it satisfies a condition (a shell
 # function of the board text); leaves the last screenshot as $1.png.
@@ -87,15 +52,6 @@ settle() {  # name seconds condition
     [ $SECONDS -lt $until ] || return 1
     sleep 0.1
   done
-}
-wait_gone() {  # window id, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # --- The start board -------------------------------------------------------
@@ -168,15 +124,7 @@ other() { readable "$1" && [ "$1" != "$moved" ]; }
 settle new-game 5 other || fail "Новая игра did not deal a new board: $board"
 echo "new:    $board"
 
-click_main Loading
-files=$(find_window '^Загрузить игру$')
-[ -n "$files" ] || fail "no files dialog after Загрузить игру"
-sleep 0.3
-shot files
-click_in "$files" $("$reader" files-point File1)
-sleep 0.2
-shot files-chosen
-click_in "$files" $("$reader" files-point Command1)
+load_first_game
 wait_gone "$files" 5 || fail "the files dialog stayed open after ОК"
 loaded_ok() { [ "$1" = "$moved" ]; }
 settle loaded 5 loaded_ok || fail "the loaded board differs from the saved one: $board"
@@ -186,13 +134,7 @@ echo "loaded: the saved board again, pixel for pixel"
 
 # --- Выход -------------------------------------------------------------------
 click_main ExitPr
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Выход"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 50
+[ -n "$game_status" ] || fail "the game did not end on Выход"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 echo "ended on Выход"

@@ -27,40 +27,20 @@ needs_tools Xvfb openbox xdotool xwininfo xprop import
 
 mkdir -p "$out"
 rm -f "$out"/game-over-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-game-over.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test e2e-game-over
 fail() {
   echo "FAILED: $*"
   import -window root "$out/game-over-failed.png" 2>/dev/null || true
   exit 1
 }
 
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe"
+no_sound_environment
 
-# 97 balls in a pattern with no two neighbours of one colour along any line,
-# so no run can form; free: column 10, rows 8 to 10. The ball of column 10
-# row 7 (cell 97) walks down to row 10 (cell 100) in three steps, 150 ms;
-# the three new balls then fill the board.
-{
-  printf '40\r\n'
-  for ((c = 1; c <= 10; c++)); do
-    for ((r = 1; r <= 10; r++)); do
-      if [ $c = 10 ] && [ $r -ge 8 ]; then
-        printf ' 0 \r\n'
-      else
-        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
-      fi
-    done
-  done
-} >"$dir/full.krb"
+# 97 balls, no run possible; free: column 10, rows 8 to 10 (cells 98 to
+# 100). The ball of column 10 row 7 (cell 97) walks down to row 10 (cell 100)
+# in three steps, 150 ms; the three new balls then fill the board.
+game_of_97_balls 40 98 99 100 >"$dir/full.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
@@ -68,26 +48,12 @@ start_window_manager "$work/openbox.log" || fail "no window manager"
 wid=""
 # Starts the game and loads the full board through the files dialog.
 start_game() {
-  "$dir/krombiki" >>"$work/game.log" 2>&1 &
-  game_pid=$!
-  wid=$(find_window '^Кромбики$' 20)
-  [ -n "$wid" ] || fail "no window named Кромбики"
-  settled_inside_of "$wid"
-  click_main Loading
-  local files
-  files=$(find_window '^Загрузить игру$')
-  [ -n "$files" ] || fail "no files dialog"
-  sleep 0.3
-  xdotool mousemove --window "$files" $("$reader" files-point File1 2>/dev/null) click 1
-  sleep 0.2
-  xdotool mousemove --window "$files" $("$reader" files-point Command1 2>/dev/null) click 1
+  start_game_window
+  load_first_game
   wait_gone "$files" || fail "the files dialog did not load the game"
   sleep 0.3
   click_main 97  # the ball that will fill the board, selected
   sleep 0.3
-}
-click_main() {  # a cell number or a button's name
-  xdotool mousemove --window "$wid" $("$reader" point "$1" 1024 768 2>/dev/null) click 1
 }
 # Where the main window's close box lies on the screen: the last button at
 # the right of openbox's title bar.
@@ -95,29 +61,6 @@ close_box() {
   settled_inside_of "$wid"
   frame_of "$wid"
   echo "$((IX + IW + FR - 11)) $((IY - FT / 2))"
-}
-wait_gone() {  # window id
-  local i
-  for ((i = 0; i < 50; i++)); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The game's exit status once it has ended; nothing when it still runs after
-# the given tenths of a second.
-ended() {  # tenths
-  local i
-  for ((i = 0; i < $1; i++)); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      local status=0
-      wait "$game_pid" || status=$?
-      game_pid=""
-      echo "$status"
-      return 0
-    fi
-    sleep 0.1
-  done
 }
 # Holds Enter down for a second and a quarter, the keyboard repeating it,
 # and tells how many windows of the given name came up meanwhile.
@@ -145,9 +88,9 @@ for ((i = 0; i < 30; i++)); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-status=$(ended 30)
-[ -n "$status" ] || fail "the close box clicked during the walk did not end the game"
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 30
+[ -n "$game_status" ] || fail "the close box clicked during the walk did not end the game"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 [ -z "$seen" ] || fail "the name was asked for after the close box"
 [ ! -e "$dir/records" ] || fail "the records file was written after the close box"
 echo "the close box during the walk ended the game"
@@ -173,7 +116,8 @@ name=$(find_window '^Представьтесь$')
 read -r cx cy <<<"$(close_box)"
 xdotool mousemove "$cx" "$cy" click 1
 sleep 0.5
-[ -z "$(ended 1)" ] || fail "the close box under the name window ended the game"
+ended 1
+[ -z "$game_status" ] || fail "the close box under the name window ended the game"
 viewable "$wid" || fail "the main window went under the name window"
 viewable "$name" || fail "the name window went"
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$name" ] || fail "the name window lost the keyboard"
@@ -197,7 +141,7 @@ wait_gone "$record" || fail "Enter did not close the records table"
 sleep 0.3
 read -r cx cy <<<"$(close_box)"
 xdotool mousemove "$cx" "$cy" click 1
-status=$(ended 20)
-[ -n "$status" ] || fail "the close box did not end the game after the records table"
-[ "$status" = 0 ] || fail "the game ended with status $status"
+ended 20
+[ -n "$game_status" ] || fail "the close box did not end the game after the records table"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 echo "the game over keeps its windows, and the close box ends the game"

@@ -18,26 +18,12 @@ needs_tools Xvfb xdotool import
 
 mkdir -p "$out"
 rm -f "$out"/repaint-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-repaint.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
-
-fail() {
-  echo "FAILED: $*"
-  echo "screenshots: $out"
-  exit 1
-}
+begin_x_test e2e-repaint
 
 # The game runs from a copy in a directory of its own, where the corridor lies
 # as its one saved game. No sound: no server, and no cue files.
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp -l "$exe" "$dir/krombiki" 2>/dev/null || cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe"
+no_sound_environment
 
 # Walls in columns 2, 4, 6 and 8, open at the bottom and at the top in turn,
 # in colours that change from row to row: from the red ball in the top left
@@ -57,33 +43,16 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 } >"$dir/corridor.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
-"$dir/krombiki" >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=$(find_window '^Кромбики$' 20)
-[ -n "$wid" ] || fail "no window named Кромбики"
+start_game_window
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 
 shot() { import -window root "$out/repaint-$1.png"; }
 board_of() { "$reader" board "$out/repaint-$1.png" "$wx" "$wy"; }
-click_main() {
-  local p
-  p=$("$reader" point "$1" 1024 768)
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$wid" $p click 1
-}
 
 # --- The corridor, through "Загрузить игру" ----------------------------------
 sleep 0.5
-click_main Loading
-files=$(find_window '^Загрузить игру$')
-[ -n "$files" ] || fail "no files dialog after Загрузить игру"
-sleep 0.3
-# shellcheck disable=SC2046
-xdotool mousemove --window "$files" $("$reader" files-point File1) click 1
-sleep 0.2
-# shellcheck disable=SC2046
-xdotool mousemove --window "$files" $("$reader" files-point Command1) click 1
+load_first_game
 corridor=""
 for _ in $(seq 50); do
   shot loaded

@@ -22,12 +22,11 @@
 #   wayland_on_weston.sh <krombiki> <artifacts directory>
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_server.sh"
 if [ "${1:-}" != "--inside" ]; then
-  for tool in Xvfb weston xdotool import dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+  needs_tools Xvfb weston xdotool import dbus-run-session
+  needs_accessibility
   plugins=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null | head -n 1 || true)
   [ -n "$plugins" ] || { echo "skipped: qt6-wayland is missing"; exit 77; }
   exec dbus-run-session -- "$0" --inside "$@"
@@ -35,16 +34,13 @@ fi
 shift
 exe=$1
 out=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x_server.sh"
 
 mkdir -p "$out"
 rm -f "$out"/wayland-*.png
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-wayland.XXXXXX")
-game_pid="" bus_pid="" weston_pid=""
+begin_x_test e2e-wayland
+weston_pid=""
 cleanup() {
   [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   end_x_test
 }
 trap cleanup EXIT
@@ -58,38 +54,23 @@ fail() {
 }
 shot() { import -window root "$out/wayland-$1.png" 2>/dev/null || true; }
 
-dir=$work/game
-mkdir -p "$dir" "$work/home" "$work/run"
-chmod 700 "$work/run"
-cp "$exe" "$dir/krombiki"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-export PULSE_SERVER=unix:$work/no-sound-server
-export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORM WAYLAND_DISPLAY
+game_folder "$exe"
+no_sound_environment
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The platform is named where the game starts; no compositor but the test's.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Under the sanitizers: what the Wayland platform plugin keeps to the end is
 # known by whole stacks only, as the plugin is unloaded before the leak check.
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
-# 97 balls in a pattern with no two neighbours of one colour, so no run can
-# form; free: column 10 rows 9 and 10, and column 9 row 10. Moving the ball
-# of column 9 row 9 (cell 89) to cell 100 leaves three free cells, and the
-# three new balls fill the board.
-{
-  printf '40\r\n'
-  for ((c = 1; c <= 10; c++)); do
-    for ((r = 1; r <= 10; r++)); do
-      if { [ $c = 10 ] && [ $r -ge 9 ]; } || { [ $c = 9 ] && [ $r = 10 ]; }; then
-        printf ' 0 \r\n'
-      else
-        printf ' %d \r\n' $(((c + 2 * r) % 5 + 1))
-      fi
-    done
-  done
-} >"$dir/full.krb"
+# 97 balls, no run possible; free: column 10 rows 9 and 10 (cells 99 and
+# 100), and column 9 row 10 (cell 90). Moving the ball of column 9 row 9
+# (cell 89) to cell 100 leaves three free cells, and the three new balls fill
+# the board.
+game_of_97_balls 40 90 99 100 >"$dir/full.krb"
 
 start_x_server 2048x1536 "$work/xvfb.log" || fail "no X server"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-bus_pid=$!
+start_accessibility_bus
 
 # weston on its own socket, its output an X window of the virtual screen:
 #   start_weston SCALE
@@ -247,10 +228,9 @@ expect_active Кромбики "the main window did not come back after the reco
 expect_focused Кромбики "Таблица рекордов" "the keyboard is not back on the records button"
 
 xdotool key ctrl+q
-for ((i = 0; i < 50; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Ctrl+Q did not end the game"
-wait "$game_pid" || fail "the game ended with status $?"
-game_pid=""
+ended 50
+[ -n "$game_status" ] || fail "Ctrl+Q did not end the game"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 stop_weston
 echo "scale 1: played through by keyboard"
 
@@ -272,8 +252,7 @@ expect_active "О программе" "F1 did not open the about dialog at scale
 xdotool key Return
 expect_active Кромбики "the main window did not come back after the about dialog at scale 2"
 xdotool key ctrl+q
-for ((i = 0; i < 50; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Ctrl+Q did not end the game at scale 2"
-game_pid=""
+ended 50
+[ -n "$game_status" ] || fail "Ctrl+Q did not end the game at scale 2"
 echo "scale 2: starts, saves and ends"
 echo "the game plays natively on Wayland"

@@ -1,7 +1,10 @@
 # Sourced by the end-to-end tests: a virtual X server of their own.
 #   start_x_server WIDTHxHEIGHT LOGFILE
-# sets DISPLAY and X_SERVER_PID. The server picks a free display itself
-# (-displayfd), so tests running side by side never race for one.
+# sets DISPLAY, X_SERVER_PID and X_SCREEN (the size). The server picks a free
+# display itself (-displayfd), so tests running side by side never race for one.
+# The helpers below that drive the game use fail (the script's own, or the
+# plain one here), $work (its work folder), $reader (krb_e2e_screen) and $wid
+# (the main window).
 
 start_x_server() {
   local size=$1 log=$2 fifo_dir display=""
@@ -10,6 +13,7 @@ start_x_server() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$fifo_dir/display" >"$log" 2>&1 &
   X_SERVER_PID=$!
+  X_SCREEN=$size
   # The server writes its display number once it accepts clients.
   read -r -t 15 display <"$fifo_dir/display" || true
   rm -rf "$fifo_dir"
@@ -97,12 +101,142 @@ needs_tools() {  # tool...
   done
 }
 
-# The end of a test in a real X server, for its EXIT trap: the game
-# ($game_pid), the window manager and the X server it started go, and so
-# does its work folder ($work).
-end_x_test() {
+# Skips the test (exit status 77) without the accessibility bus or pyatspi.
+needs_accessibility() {
+  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+}
+
+# The accessibility bus on the session bus the test runs in; sets ATSPI_PID.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+  ATSPI_PID=$!
+}
+
+# The test's work folder $work (krb-TAG.XXXXXX), and end_x_test as it ends.
+begin_x_test() {  # tag
+  work=$(mktemp -d "${TMPDIR:-/tmp}/krb-$1.XXXXXX")
+  game_pid=""
+  trap end_x_test EXIT
+}
+
+# A failure and where the screenshots are; a script may define its own.
+fail() {
+  echo "FAILED: $*"
+  echo "screenshots: ${out:-none}"
+  exit 1
+}
+
+# Ends the game ($game_pid) and the servers the test started.
+stop_x_processes() {
   [ -z "${game_pid:-}" ] || kill "$game_pid" 2>/dev/null || true
+  [ -z "${ATSPI_PID:-}" ] || kill "$ATSPI_PID" 2>/dev/null || true
   [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
   [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
+  game_pid="" ATSPI_PID="" WM_PID="" X_SERVER_PID=""
+}
+
+# The end of a test in a real X server, for its EXIT trap: its processes go,
+# and so does its work folder ($work).
+end_x_test() {
+  stop_x_processes
   [ -z "${work:-}" ] || rm -rf "$work"
+}
+
+# The game copied into $dir ($work/game), where its saves and records land;
+# --sounds puts the two cues beside it.
+game_folder() {  # krombiki [--sounds]
+  dir=$work/game
+  mkdir -p "$dir"
+  cp -l "$1" "$dir/krombiki" 2>/dev/null || cp "$1" "$dir/krombiki"
+  [ "${2:-}" != --sounds ] || cp "$(dirname "$1")/s1.wav" "$(dirname "$1")/s2.wav" "$dir/"
+}
+
+# No sound server anywhere (none at the address, none started on demand), a
+# home of the test's own, X, UTF-8 and no scaling from the environment.
+no_sound_environment() {
+  mkdir -p "$work/home" "$work/run"
+  chmod 700 "$work/run"
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+  export PULSE_SERVER=unix:$work/no-sound-server
+  printf 'autospawn = no\n' >"$work/client.conf"
+  export PULSE_CLIENTCONFIG=$work/client.conf
+  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+}
+
+# A saved game, on stdout, of 97 balls among which no run can form: the colour
+# (c + 2r) mod 5 + 1 in column c, row r, but for the three free cells named.
+game_of_97_balls() {  # score cell cell cell
+  local k c r code
+  printf '%s\r\n' "$1"
+  for ((k = 1; k <= 100; k++)); do
+    c=$(((k - 1) / 10 + 1)) r=$(((k - 1) % 10 + 1))
+    case $k in "$2" | "$3" | "$4") code=0 ;; *) code=$(((c + 2 * r) % 5 + 1)) ;; esac
+    printf ' %s \r\n' "$code"
+  done
+}
+
+# Starts the game: game_pid; wid once its window shows (seconds, 20) and stays.
+start_game_window() {  # [seconds]
+  "$dir/krombiki" >>"$work/game.log" 2>&1 &
+  game_pid=$!
+  wid=$(find_window '^Кромбики$' "${1:-20}")
+  [ -n "$wid" ] || fail "no window named Кромбики"
+  settled_inside_of "$wid"
+}
+
+# A click at a point inside a window.
+click_in() {  # window x y
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# A click on a cell of the main window (1 to 100) or on a button, by its name.
+click_main() {  # cell or button
+  local p
+  p=$("$reader" point "$1" "${X_SCREEN%x*}" "${X_SCREEN#*x}")
+  # shellcheck disable=SC2086
+  click_in "$wid" $p
+}
+
+# Loads the first game of "Загрузить игру" (sets files), with shots if any.
+load_first_game() {
+  click_main Loading
+  files=$(find_window '^Загрузить игру$')
+  [ -n "$files" ] || fail "no files dialog after Загрузить игру"
+  sleep 0.3
+  ! declare -F shot >/dev/null || shot files
+  # shellcheck disable=SC2046
+  click_in "$files" $("$reader" files-point File1)
+  sleep 0.2
+  ! declare -F shot >/dev/null || shot files-chosen
+  # shellcheck disable=SC2046
+  click_in "$files" $("$reader" files-point Command1)
+}
+
+# Succeeds once the window has left the screen, within seconds (5 by default).
+wait_gone() {  # window [seconds]
+  local i
+  for ((i = 0; i < ${2:-5} * 10; i++)); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Sets game_status once the game has ended, within tenths; empty if it runs.
+# Never in $(...): a subshell that sees the game end cannot learn its status.
+ended() {  # tenths
+  local i
+  game_status=""
+  for ((i = 0; ; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      game_status=0
+      wait "$game_pid" || game_status=$?
+      game_pid=""
+      return 0
+    fi
+    ((i < $1)) || return 0
+    sleep 0.1
+  done
 }

@@ -37,15 +37,13 @@ game_pid=""
 pulse_pid=""
 bus_pid=""
 cleanup() {
-  [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
   # The player's servers are children of this script, so it reaps them too.
   for pid in $pulse_pid $bus_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
   # The player's files belong to nobody; root may remove them all the same.
-  rm -rf "$work"
+  end_x_test
 }
 trap cleanup EXIT
 
@@ -152,17 +150,6 @@ echo "the installed game runs as $player, pid $game_pid"
 echo "data folder: $data"
 
 shot() { import -window root "$out/$1.png"; }
-point() { "$reader" point "$1" 1024 768; }
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-click_main() { click_in "$wid" $(point "$1"); }
-wait_gone() {  # window id, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Keys go to the window the test names, with or without a window manager.
 keys_to() {  # window, then xdotool key arguments
   local w=$1
@@ -189,30 +176,14 @@ wait_gone "$done_box" 5 || fail "the message did not close on Return"
 echo "saved:  $data/saved.krb, $(wc -c <"$data/saved.krb") bytes"
 
 # --- A board of 97 balls, then the game over -------------------------------------
-# The colour of column c, row r is (c + 2r) mod 5 + 1: no two neighbours in any
-# direction are alike, so neither the move nor the three new balls can make a
-# run of five. Cells 45 and 46 (column 5, rows 5 and 6) and 99 are free; the
-# ball of cell 44 steps into 45, and the three balls given fill the board.
+# No run possible; cells 45 and 46 (column 5, rows 5 and 6) and 99 are free:
+# the ball of cell 44 steps into 45, and the three balls given fill the board.
 score=12
-{
-  printf '%s\r\n' "$score"
-  for ((k = 1; k <= 100; k++)); do
-    c=$(((k - 1) / 10 + 1)) r=$(((k - 1) % 10 + 1))
-    case $k in 45 | 46 | 99) code=0 ;; *) code=$(((c + 2 * r) % 5 + 1)) ;; esac
-    printf ' %s \r\n' "$code"
-  done
-} >"$data/full.krb"
+game_of_97_balls "$score" 45 46 99 >"$data/full.krb"
 chown "$player:$player_group" "$data/full.krb"
 
-click_main Loading
-files=$(find_window '^Загрузить игру$')
-[ -n "$files" ] || fail "no files dialog after Загрузить игру"
-sleep 0.3
-shot files
 # The list is the data folder's, in name order: full.krb, then saved.krb.
-click_in "$files" $("$reader" files-point File1)
-sleep 0.2
-click_in "$files" $("$reader" files-point Command1)
+load_first_game
 wait_gone "$files" 5 || { shot files-open; fail "the files dialog stayed open after ОК"; }
 sleep 0.3
 shot loaded

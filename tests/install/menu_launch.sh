@@ -13,9 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/x_server.sh"
 needs_tools cmake Xvfb xdotool gio
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-menu.XXXXXX")
-game_pid=""
-trap end_x_test EXIT
+begin_x_test menu
 fail() {
   echo "FAILED: $*"
   [ ! -f "$work/launch.log" ] || { echo "--- the launcher's output:"; cat "$work/launch.log"; }

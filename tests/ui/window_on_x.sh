@@ -18,22 +18,18 @@ here=$(cd "$(dirname "$0")/../e2e" && pwd)
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 mkdir -p "$out"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-window.XXXXXX")
-pid=""
-stop_all() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
-  [ -z "${X_SERVER_PID:-}" ] || kill "$X_SERVER_PID" 2>/dev/null || true
-  pid="" WM_PID="" X_SERVER_PID=""
-}
-trap 'stop_all; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$work XDG_RUNTIME_DIR=$work
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+begin_x_test window
+game_folder "$exe" --sounds
+no_sound_environment
 
 status=0
 problem() {
   echo "  FAILED: $*"
   status=1
+}
+fail() {
+  echo "$*"
+  exit 1
 }
 
 for size in 640x480 800x600 1024x768 1920x1080; do
@@ -41,12 +37,7 @@ for size in 640x480 800x600 1024x768 1920x1080; do
   echo "screen $size"
   start_x_server "$size" "$work/xvfb.log"
   start_window_manager "$work/openbox.log"
-  "$exe" >"$work/game.log" 2>&1 &
-  pid=$!
-
-  wid=$(find_window '^Кромбики$' 20)
-  [ -n "$wid" ] || { echo "no window named Кромбики"; exit 1; }
-  settled_inside_of "$wid"
+  start_game_window
   frame_of "$wid"
   read -r ew eh < <("$reader" window-size "$sw" "$sh" 2>/dev/null)
   echo "  inside ${IW}x${IH} at $IX,$IY; frame $FL,$FR,$FT,$FB"
@@ -64,21 +55,11 @@ for size in 640x480 800x600 1024x768 1920x1080; do
   sleep 0.3  # let the first paint reach the screen
   import -window root "$out/window-$size.png"
 
-  read -r x y < <("$reader" point ExitPr "$sw" "$sh" 2>/dev/null)
-  xdotool mousemove --window "$wid" "$x" "$y" click 1
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "the game did not end on Выход"
-    exit 1
-  fi
-  game=0
-  wait "$pid" || game=$?
-  pid=""
-  [ "$game" = 0 ] || problem "the game ended with status $game"
-  stop_all
+  click_main ExitPr
+  ended 50
+  [ -n "$game_status" ] || fail "the game did not end on Выход"
+  [ "$game_status" = 0 ] || problem "the game ended with status $game_status"
+  stop_x_processes
 done
 echo "screenshots: $out/window-*.png"
 exit $status
