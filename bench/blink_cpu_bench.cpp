@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         if (session.game().colourOf(k) != krb::kEmpty) ball = k;
     auto* board = window.findChild<krb::ui::BoardView*>(QStringLiteral("Pole"));
     QTest::mouseClick(board, Qt::LeftButton, {}, board->cellRect(ball).topLeft() + QPoint(10, 10));
-    if (!window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive()) {
+    const auto* timer1 = session.findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (timer1 == nullptr || !timer1->isActive()) {
         std::fprintf(stderr, "the ball in cell %d does not blink\n", ball);
         return 1;
     }
