@@ -13,6 +13,7 @@
 #include "ui/about_pr.h"
 #include "ui/board_accessible.h"
 #include "ui/board_keys.h"
+#include "ui/held_keys_act_once.h"
 #include "ui/board_view.h"
 #include "widgets/game_dialog.h"
 #include "ui/layout.h"

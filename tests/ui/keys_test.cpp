@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/board_keys.h"
+#include "ui/held_keys_act_once.h"
 #include "ui/board_view.h"
 #include "tests/ui/held_key.h"
 
