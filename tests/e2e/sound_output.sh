@@ -18,10 +18,10 @@ set -euo pipefail
 player=$1
 cues=$2
 out=$3
-for tool in pulseaudio pacat parec pactl sox; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-. "$(cd "$(dirname "$0")" && pwd)/sound_server.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_server.sh"
+. "$here/sound_server.sh"
+needs_tools pulseaudio pacat parec pactl sox
 for f in s1.wav s2.wav; do
   [ -f "$cues/$f" ] || { echo "FAILED: no $f in $cues"; exit 1; }
 done
@@ -29,16 +29,8 @@ done
 mkdir -p "$out"
 rm -f "$out"/sound-*.wav
 work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-sound.XXXXXX")
-server_pid=""
-recorder_pid=""
-keeper_pid=""
 cleanup() {
-  [ -z "$recorder_pid" ] || kill "$recorder_pid" 2>/dev/null || true
-  [ -z "$keeper_pid" ] || kill "$keeper_pid" 2>/dev/null || true
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  stop_sound_processes
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,22 +51,13 @@ export LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false'
 # sound's first milliseconds: a tick would be heard short of its peak. A real
 # output plays it whole; without rewinds the null output plays it whole too.
 start_sound_server "$work" norewinds=1 || true
-server_pid=$SOUND_SERVER_PID
-kill -0 "$server_pid" 2>/dev/null || server_fail "the sound server did not start"
+kill -0 "$SOUND_SERVER_PID" 2>/dev/null || server_fail "the sound server did not start"
 pactl info >/dev/null 2>&1 || server_fail "the sound server does not answer"
-pactl set-default-sink nul
 
 raw_format=(-t raw -r 44100 -e signed -b 16 -c 1)
 peak_of() { sox "$@" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'; }
 
-# A null output with no stream plays nothing: what it has rendered ahead is
-# gone from its monitor, and a new sound that it mixes in over that stretch
-# loses its start there (a tick loses most of itself), where a sound card
-# would play it whole. A silent stream keeps it playing, as a busy desktop's
-# output would be.
-pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
-  2>>"$work/pacat.log" &
-keeper_pid=$!
+keep_null_output_playing "$work"
 sleep 0.3
 
 # Records the null output while a command runs; keeps the recording as
@@ -83,29 +66,18 @@ sleep 0.3
 record() {  # name command...
   local name=$1 i size
   shift
-  : >"$work/$name.raw"
-  parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
-    >>"$work/$name.raw" 2>>"$work/parec.log" &
-  recorder_pid=$!
-  # The null output hands out its first samples only once it has played what
-  # it had made ahead before the recorder asked for a short latency: wait for
-  # them before playing, and for more than the sound's time after it.
-  grown() {  # bytes, tenths of a second
-    for ((i = 0; i < $2; i++)); do
-      [ "$(stat -c %s "$work/$name.raw")" -ge "$1" ] && return 0
-      sleep 0.1
-    done
-    return 1
-  }
-  grown 1 50 || fail "the null output hands out no samples"
+  # The first samples before the play, and a second's more after it, which
+  # is more than the sound's time.
+  start_recording "$work/$name.raw" "$work" || fail "the null output hands out no samples"
   rec_status=0
   "$@" || rec_status=$?
   size=$(stat -c %s "$work/$name.raw")
-  grown $((size + 88200)) 50 || fail "the null output stopped handing out samples during '$name'"
-  # An interrupt makes the recorder write out what it holds.
-  kill -INT "$recorder_pid" 2>/dev/null || true
-  wait "$recorder_pid" 2>/dev/null || true
-  recorder_pid=""
+  for ((i = 0; i < 50; i++)); do
+    [ "$(stat -c %s "$work/$name.raw")" -ge $((size + 88200)) ] && break
+    sleep 0.1
+  done
+  ((i < 50)) || fail "the null output stopped handing out samples during '$name'"
+  stop_recording
   sox "${raw_format[@]}" "$work/$name.raw" "$out/sound-$name.wav"
   rec_peak=$(peak_of "${raw_format[@]}" "$work/$name.raw")
   read -r _ rec_energy rec_sounds <<<"$("$player" measure "$work/$name.raw")"

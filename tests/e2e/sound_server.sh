@@ -1,4 +1,4 @@
-# Sourced by the sound test and the benchmarks: a PulseAudio server of their
+# Sourced by the sound tests and the benchmarks: a PulseAudio server of their
 # own with a null output named "nul", found only through its own runtime
 # directory, so it never meets a desktop's server.
 #   start_sound_server WORKDIR [NULL-SINK ARGUMENTS]
@@ -26,4 +26,57 @@ start_sound_server() {
     sleep 0.1
   done
   return 1
+}
+
+# The null output made the default one and kept playing. With no stream it
+# plays nothing: what it has rendered ahead is gone from its monitor, and a
+# sound it mixes in over that stretch loses its start there (a tick most of
+# itself), where a sound card would play it whole. A silent stream keeps it
+# playing, as a busy desktop's output would be.
+#   keep_null_output_playing WORKDIR
+# sets KEEPER_PID; the stream's messages go to WORKDIR/pacat.log.
+keep_null_output_playing() {
+  pactl set-default-sink nul
+  pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
+    2>>"$1/pacat.log" &
+  KEEPER_PID=$!
+}
+
+# Records what reaches the null output into FILE (raw, 16 bits, mono, 44.1
+# kHz). The null output hands out its first samples only once it has played
+# what it had made ahead before the recorder asked for a short latency: this
+# returns once they are in FILE, non-zero when none came within 5 s.
+#   start_recording FILE WORKDIR
+# sets RECORDER_PID; the recorder's messages go to WORKDIR/parec.log.
+start_recording() {
+  local i
+  : >"$1"
+  parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
+    >>"$1" 2>>"$2/parec.log" &
+  RECORDER_PID=$!
+  for ((i = 0; i < 50; i++)); do
+    [ "$(stat -c %s "$1")" -gt 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends the recorder of start_recording; an interrupt makes it write out what
+# it holds.
+stop_recording() {
+  kill -INT "$RECORDER_PID" 2>/dev/null || true
+  wait "$RECORDER_PID" 2>/dev/null || true
+  RECORDER_PID=""
+}
+
+# Ends the recorder, the silent stream and the server, a stopped server too.
+stop_sound_processes() {
+  [ -z "${RECORDER_PID:-}" ] || kill "$RECORDER_PID" 2>/dev/null || true
+  [ -z "${KEEPER_PID:-}" ] || kill "$KEEPER_PID" 2>/dev/null || true
+  if [ -n "${SOUND_SERVER_PID:-}" ]; then
+    kill -CONT "$SOUND_SERVER_PID" 2>/dev/null || true
+    kill "$SOUND_SERVER_PID" 2>/dev/null || true
+    wait "$SOUND_SERVER_PID" 2>/dev/null || true
+  fi
+  RECORDER_PID="" KEEPER_PID="" SOUND_SERVER_PID=""
 }

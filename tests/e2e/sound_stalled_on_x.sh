@@ -28,17 +28,9 @@ needs_tools Xvfb xdotool import openbox pulseaudio pactl pacat parec
 
 mkdir -p "$out"
 rm -f "$out"/stalled-*.png "$out"/stalled-*.raw
-work=$(mktemp -d "${TMPDIR:-/tmp}/krb-e2e-stalled.XXXXXX")
-game_pid=""
-server_pid=""
-keeper_pid=""
-recorder_pid=""
+begin_x_test e2e-stalled
 finish() {
-  # A stopped server would never end.
-  [ -z "$server_pid" ] || kill -CONT "$server_pid" 2>/dev/null || true
-  [ -z "$recorder_pid" ] || kill "$recorder_pid" 2>/dev/null || true
-  [ -z "$keeper_pid" ] || kill "$keeper_pid" 2>/dev/null || true
-  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  stop_sound_processes
   end_x_test
 }
 trap finish EXIT
@@ -53,50 +45,31 @@ shot() { import -window root "$out/stalled-$1.png" 2>/dev/null || true; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The game runs from a copy in a folder of its own, with its two sounds.
-dir=$work/game
-mkdir -p "$dir"
-cp "$exe" "$dir/krombiki"
-cp "$cues/s1.wav" "$cues/s2.wav" "$dir/"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LOGGING_RULES='*.debug=false'
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+game_folder "$exe" --sounds "$cues"
+x_environment
+export QT_LOGGING_RULES='*.debug=false'
 
-start_sound_server "$work" norewinds=1 || fail "the sound server did not start: $(tail -n 5 "$work/pulse.log")"
-server_pid=$SOUND_SERVER_PID
-pactl set-default-sink nul
-# A silent stream keeps the null output playing, so a tick is recorded whole
-# (see sound_output.sh).
-pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
-  2>>"$work/pacat.log" &
-keeper_pid=$!
+# A sound server of the test's own, its null output kept playing so that a
+# tick is recorded whole (it goes on the same way after a restart).
+sound_server_up() {  # what the failure says
+  start_sound_server "$work" norewinds=1 || fail "$1: $(tail -n 5 "$work/pulse.log")"
+  keep_null_output_playing "$work"
+}
+sound_server_up "the sound server did not start"
 
 # The separate sounds reaching the output over the next `seconds`.
 heard() {  # name seconds
-  local raw=$out/stalled-$1.raw i
-  : >"$raw"
-  parec -d nul.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=20 >"$raw" 2>>"$work/parec.log" &
-  recorder_pid=$!
-  for ((i = 0; i < 50; i++)); do [ "$(stat -c %s "$raw")" -gt 0 ] && break; sleep 0.1; done
+  local raw=$out/stalled-$1.raw
+  start_recording "$raw" "$work" || true
   sleep "$2"
-  kill -INT "$recorder_pid" 2>/dev/null || true
-  wait "$recorder_pid" 2>/dev/null || true
-  recorder_pid=""
+  stop_recording
   "$cue" measure "$raw" | cut -d' ' -f3
 }
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
-"$dir/krombiki" >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=$(find_window '^Кромбики$' 20)
-[ -n "$wid" ] || fail "no window named Кромбики"
-settled_inside_of "$wid"
+start_game_window
 wx=$IX wy=$IY
-click_main() {
-  local p
-  p=$("$reader" point "$1" 1024 768)
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$wid" $p click 1
-}
 
 # --- A ball blinks, its ticks heard ------------------------------------------
 sleep 0.5
@@ -117,7 +90,7 @@ echo "server running: $ticks ticks in 1.5 s"
 [ "$ticks" -ge 2 ] || fail "the blinking ball's ticks were not heard with the server running ($ticks)"
 
 # --- The sound server stops ---------------------------------------------------
-kill -STOP "$server_pid"
+kill -STOP "$SOUND_SERVER_PID"
 stopped=$(now_ms)
 sleep 0.2
 # Over the buttons from "Новая игра" to "Загрузить игру", which stay as they
@@ -154,7 +127,7 @@ done
 xdotool search --onlyvisible --name '^О программе$' 2>/dev/null | grep -q . && fail "Esc did not close the about dialog"
 # The plays the server never took have failed by now (a second each).
 sleep "$(awk -v s="$(($(now_ms) - stopped))" 'BEGIN { w = (2000 - s) / 1000; print (w > 0 ? w : 0) }')"
-kill -CONT "$server_pid"
+kill -CONT "$SOUND_SERVER_PID"
 echo "the server went on $(($(now_ms) - stopped)) ms after it stopped"
 pactl info >/dev/null || fail "the sound server does not answer after SIGCONT"
 
@@ -169,16 +142,11 @@ echo "\"Звуки\" pressed: $ticks ticks in 2 s"
 [ "$ticks" -ge 3 ] || fail "with \"Звуки\" pressed after the server went on, the ticks were not heard ($ticks)"
 
 # --- The server killed and started afresh -------------------------------------------
-kill -KILL "$keeper_pid" "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-keeper_pid=""
+kill -KILL "$KEEPER_PID" "$SOUND_SERVER_PID"
+wait "$SOUND_SERVER_PID" 2>/dev/null || true
+KEEPER_PID="" SOUND_SERVER_PID=""
 sleep 1  # a tick or two fail: "Звуки" goes off
-start_sound_server "$work" norewinds=1 || fail "the sound server did not start again: $(tail -n 5 "$work/pulse.log")"
-server_pid=$SOUND_SERVER_PID
-pactl set-default-sink nul
-pacat --playback --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 </dev/zero \
-  2>>"$work/pacat.log" &
-keeper_pid=$!
+sound_server_up "the sound server did not start again"
 ticks=$(heard restarted-off 1.5)
 echo "a new server, \"Звуки\" not pressed: $ticks ticks in 1.5 s"
 [ "$ticks" -eq 0 ] || fail "the plays to the killed server did not switch \"Звуки\" off ($ticks ticks heard)"

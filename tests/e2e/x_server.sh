@@ -144,16 +144,24 @@ end_x_test() {
 }
 
 # The game copied into $dir ($work/game), where its saves and records land;
-# --sounds puts the two cues beside it.
-game_folder() {  # krombiki [--sounds]
+# --sounds puts the two cues beside it, from the folder named or from the
+# game's own.
+game_folder() {  # krombiki [--sounds [folder]]
+  local cues=${3:-$(dirname "$1")}
   dir=$work/game
   mkdir -p "$dir"
   cp -l "$1" "$dir/krombiki" 2>/dev/null || cp "$1" "$dir/krombiki"
-  [ "${2:-}" != --sounds ] || cp "$(dirname "$1")/s1.wav" "$(dirname "$1")/s2.wav" "$dir/"
+  [ "${2:-}" != --sounds ] || cp "$cues/s1.wav" "$cues/s2.wav" "$dir/"
+}
+
+# Qt on X, UTF-8 and no scaling from the environment.
+x_environment() {
+  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 }
 
 # No sound server anywhere (none at the address, none started on demand), a
-# home of the test's own, X, UTF-8 and no scaling from the environment.
+# home of the test's own, and x_environment.
 no_sound_environment() {
   mkdir -p "$work/home" "$work/run"
   chmod 700 "$work/run"
@@ -161,8 +169,7 @@ no_sound_environment() {
   export PULSE_SERVER=unix:$work/no-sound-server
   printf 'autospawn = no\n' >"$work/client.conf"
   export PULSE_CLIENTCONFIG=$work/client.conf
-  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+  x_environment
 }
 
 # A saved game, on stdout, of 97 balls among which no run can form: the colour
