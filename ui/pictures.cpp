@@ -241,11 +241,55 @@ public:
 
 constexpr int kLampSide = 16;  // logical pixels
 
-QPixmap Lamp(bool on, qreal dpr) {
+// The lamp at `side` device pixels, as it was drawn when the game was built
+// for the sides a start shows (16 and 32), else drawn now.
+QPixmap Lamp(bool on, int side) {
+    QImage drawn = DrawnPicture(DrawnKind::Lamp, LampWhich(on, side), 1.0);
+    return QPixmap::fromImage(drawn.isNull() ? LampImage(on, side) : std::move(drawn));
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the lamp only when the button asks for it, at the device pixels it
+// asks for, so a screen of any ratio gets a crisp lamp and the start draws
+// just the one the window shows. What it has drawn goes into a plain icon,
+// which picks among the sizes and makes the disabled look as any icon does.
+class LampIconEngine : public SquareIconEngine {
+public:
+    QIconEngine* clone() const override { return new LampIconEngine(*this); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) return QPixmap();
+        const bool on = state == QIcon::On;
+        if (!drawn_.contains({on, side})) {
+            drawn_.insert({on, side});
+            QPixmap pm = Lamp(on, side);
+            drawnIcon_.addPixmap(pm, QIcon::Normal, state);
+        }
+        return drawnIcon_.pixmap(QSize(side, side), mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
+
+    QString key() const override { return QStringLiteral("krb-lamp"); }
+
+private:
+    QSet<std::pair<bool, int>> drawn_;
+    QIcon drawnIcon_;
+};
+
+}  // namespace
+
+QImage LampImage(bool on, int side) {
     constexpr int kSide = kLampSide;
-    QPixmap pm = Canvas(kSide, kSide, dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    const qreal dpr = side / qreal(kSide);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF disc(1.5, 1.5, kSide - 3, kSide - 3);
     if (on) {
@@ -268,44 +312,11 @@ QPixmap Lamp(bool on, qreal dpr) {
         p.drawEllipse(disc);
     }
     p.end();
-    return pm;
+    image.setDevicePixelRatio(1.0);
+    return image;
 }
 
-}  // namespace
-
-namespace {
-
-// Draws the lamp only when the button asks for it, at the device pixels it
-// asks for, so a screen of any ratio gets a crisp lamp and the start draws
-// just the one the window shows. What it has drawn goes into a plain icon,
-// which picks among the sizes and makes the disabled look as any icon does.
-class LampIconEngine : public SquareIconEngine {
-public:
-    QIconEngine* clone() const override { return new LampIconEngine(*this); }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        const int side = std::min(size.width(), size.height());
-        if (side <= 0) return QPixmap();
-        const bool on = state == QIcon::On;
-        if (!drawn_.contains({on, side})) {
-            drawn_.insert({on, side});
-            QPixmap pm = Lamp(on, side / qreal(kLampSide));
-            pm.setDevicePixelRatio(1.0);
-            drawnIcon_.addPixmap(pm, QIcon::Normal, state);
-        }
-        return drawnIcon_.pixmap(QSize(side, side), mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
-
-    QString key() const override { return QStringLiteral("krb-lamp"); }
-
-private:
-    QSet<std::pair<bool, int>> drawn_;
-    QIcon drawnIcon_;
-};
-
-}  // namespace
+int LampWhich(bool on, int side) { return side * 2 + (on ? 1 : 0); }
 
 QIcon ToggleIcon() { return QIcon(new LampIconEngine); }
 

@@ -63,6 +63,11 @@ QImage TitleImage(qreal devicePixelRatio);
 // toggle is on (the icon's On state), hollow grey while it is off.
 QIcon ToggleIcon();
 
+// The lamp drawn afresh at `side` device pixels square, lit with `on`; and
+// the number the build's copy of that lamp is kept under.
+QImage LampImage(bool on, int side);
+int LampWhich(bool on, int side);
+
 // The window icon. It is drawn at whatever size is asked of it, and only
 // when asked: nothing is drawn until a window shows it. It lists the small
 // sizes 16, 32, 48 and 64, which the window system takes when a window

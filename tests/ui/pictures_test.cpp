@@ -175,6 +175,16 @@ TEST(DrawnPictures, AreTheDrawingItself) {
         EXPECT_FALSE(DrawnPicture(DrawnKind::Icon, size.width(), 1.0).isNull()) << size.width();
         EXPECT_TRUE(same(WindowIcon().pixmap(size).toImage(), IconImage(size.width()))) << size.width();
     }
+    // The sound toggle's lamp, off and on, at its sides at ratios 1 and 2,
+    // and at a side drawn when shown.
+    for (const int side : {16, 32, 24}) {
+        for (const bool on : {false, true}) {
+            EXPECT_EQ(DrawnPicture(DrawnKind::Lamp, LampWhich(on, side), 1.0).isNull(), side == 24) << side;
+            const QPixmap lamp = ToggleIcon().pixmap(QSize(side, side), QIcon::Normal, on ? QIcon::On : QIcon::Off);
+            EXPECT_TRUE(same(lamp.toImage(), LampImage(on, side))) << "the lamp " << on << " at " << side;
+        }
+    }
+    EXPECT_FALSE(same(LampImage(false, 16), LampImage(true, 16)));
     // A ratio drawn for no screen at build time is drawn when shown.
     EXPECT_TRUE(DrawnPicture(DrawnKind::Title, 0, 1.5).isNull());
     const QPixmap title = TitlePicture(1.5);

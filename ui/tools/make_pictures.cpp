@@ -1,6 +1,7 @@
 // Draws the pictures the game shows at its start, once, as a build step:
-// the title picture and the five balls at pixel ratios 1 and 2, and the
-// window icon at the sizes it lists, each with the drawing of pictures.cpp.
+// the title picture, the five balls and the sound toggle's lamp at pixel
+// ratios 1 and 2, and the window icon at the sizes it lists, each with the
+// drawing of pictures.cpp.
 // It writes their pixels as a C++ source that the game is built with
 // (ui/drawn_pictures.h): a start copies them as they are, with no decoder
 // to load.
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
         if (ratio == 1)
             for (const QSize& size : krb::ui::WindowIcon().availableSizes())
                 pictures.push_back({"Icon", size.width(), 1, krb::ui::IconImage(size.width())});
+        // The lamp of the sound toggle, off and on, at its side at this
+        // ratio; it is asked for at its device pixels, so its own ratio is 1.
+        // Its stroked outline would otherwise be the only shape a start draws.
+        for (const bool on : {false, true})
+            pictures.push_back({"Lamp", krb::ui::LampWhich(on, 16 * ratio), 1, krb::ui::LampImage(on, 16 * ratio)});
     }
 
     QString out;
