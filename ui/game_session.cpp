@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "board/random.h"
 #include "ui/qt_blink_timer.h"
 #include "ui/input_hold.h"
 
@@ -20,18 +19,16 @@ public:
 
 }  // namespace
 
+// The seams the game in progress supplies itself when they are left out;
+// the rules supply their own random numbers and time of day.
 struct GameSession::Quiet {
     SilentPlayer player;
-    krb::StdRandom random;
-    krb::SystemClock clock;
     QtFrameClock frameClock;
 };
 
 GameSession::GameSession(SessionSeams seams, QObject* parent)
     : krb::MidEnd(parent), quiet_(std::make_unique<Quiet>()) {
     SoundPlayer& player = seams.player != nullptr ? *seams.player : quiet_->player;
-    krb::RandomSource& random = seams.random != nullptr ? *seams.random : quiet_->random;
-    krb::Clock& clock = seams.clock != nullptr ? *seams.clock : quiet_->clock;
     FrameClock& frameClock = seams.frameClock != nullptr ? *seams.frameClock : quiet_->frameClock;
 
     // The rules reach the screen, the cues and the game over through the
@@ -47,7 +44,7 @@ GameSession::GameSession(SessionSeams seams, QObject* parent)
     connect(player_.get(), &FramePlayer::finished, inputHold_.get(), &InputHold::release);
     connect(player_.get(), &FramePlayer::finished, this, &GameSession::finished);
     game_ = std::make_unique<krb::Game>(krb::GameSeams{player_.get(), player_.get(), player_.get(),
-                                                       blinkTimer_.get(), &random, &clock, player_.get()});
+                                                       blinkTimer_.get(), seams.random, seams.clock, player_.get()});
 
     game_->FillNearOffset();
     game_->NewGameCreate();
