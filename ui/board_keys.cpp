@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QKeyEvent>
 #include <QWidget>
@@ -19,7 +20,8 @@ namespace {
 // key presses the command's button, as a click does, while the button takes
 // clicks (the main window shown and enabled). A key held down presses it
 // once.
-void AddCommandKeys(const CommandButtons& commands) {
+QList<QAction*> AddCommandKeys(const CommandButtons& commands) {
+    QList<QAction*> actions;
     const struct {
         QAbstractButton* button;
         QKeySequence key;
@@ -41,14 +43,15 @@ void AddCommandKeys(const CommandButtons& commands) {
         QObject::connect(action, &QAction::triggered, button, [button] {
             if (button->isEnabled() && button->isVisible()) button->click();
         });
+        actions.append(action);
     }
+    return actions;
 }
 
 }  // namespace
 
 BoardKeys::BoardKeys(BoardView& board, CommandButtons commands, QObject* parent)
-    : QObject(parent), board_(board) {
-    AddCommandKeys(commands);
+    : QObject(parent), board_(board), commands_(AddCommandKeys(commands)) {
     connect(&board_, &BoardView::stepped, this, &BoardKeys::step);
 }
 
@@ -59,8 +62,24 @@ void BoardKeys::step(int from, int columns, int rows) {
 }
 
 bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
-    // Enter presses the button with the keyboard, as Space does.
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    // A command's key that reached the window itself, no shortcut having
+    // taken it: the window system has given the window the keyboard, but Qt
+    // has not made it the active window yet, and a shortcut needs one. On
+    // Wayland Qt waits a round trip to the compositor for that, so the first
+    // keys after a dialog closes come this way. They are the command's all
+    // the same.
+    if (QApplication::activeWindow() == nullptr) {
+        const QKeySequence pressed(QKeyCombination(mods, Qt::Key(event.key())));
+        for (QAction* command : commands_) {
+            if (!command->isEnabled() || command->shortcut() != pressed) continue;
+            event.accept();
+            // Held down, it acts once, as through the shortcut.
+            if (!event.isAutoRepeat()) command->trigger();
+            return true;
+        }
+    }
+    // Enter presses the button with the keyboard, as Space does.
     if (mods != Qt::NoModifier || (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)) return false;
     auto* button = qobject_cast<QAbstractButton*>(window.focusWidget());
     if (button == nullptr || !button->isEnabled() || !button->isVisible()) return false;

@@ -12,9 +12,11 @@
 // the main window's key events), so keys that wait while a ball walks act
 // when they come.
 
+#include <QList>
 #include <QObject>
 
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
 class QWidget;
 
@@ -37,13 +39,15 @@ public:
     BoardKeys(BoardView& board, CommandButtons commands, QObject* parent = nullptr);
 
     // A key the main window's controls left unused. True when it pressed a
-    // button (Enter on the button with the keyboard).
+    // button (Enter on the button with the keyboard, or a command's key that
+    // came before the window was made active).
     bool keyPressed(QKeyEvent& event, QWidget& window);
 
 private:
     void step(int from, int columns, int rows);
 
     BoardView& board_;
+    QList<QAction*> commands_;
 };
 
 }  // namespace krb::ui

@@ -154,16 +154,22 @@ shot main
 
 # A dialog closed and, with no pause, the first shortcut: it counts, every
 # time, after Esc on the input box and after Enter on the message of a save.
+# The keys come at the pace of a quick hand, 50 ms apart: then the game has
+# closed the dialog before they come, and they reach the main window, on a
+# busy machine before Qt has made it the active window again (it waits a
+# round trip to the compositor). Keys quicker than the game can close the dialog go to
+# the dialog as weston sees it, and Qt's Wayland platform drops them, with
+# no window of the game to take them.
 xdotool key ctrl+s
 expect_active "Сохранение игры" "Ctrl+S did not open the input box"
 for ((i = 1; i <= 4; i++)); do
-  xdotool key Escape ctrl+s
+  xdotool key --delay 50 Escape ctrl+s
   expect_active "Сохранение игры" "the Ctrl+S right after Esc on the input box (time $i) was lost"
 done
 xdotool type --delay 20 "saved3"
 xdotool key Return
 expect_active "Игра сохранена!" "no message after saving saved3"
-xdotool key Return ctrl+s
+xdotool key --delay 50 Return ctrl+s
 expect_active "Сохранение игры" "the Ctrl+S right after Enter on the message was lost"
 xdotool key Escape
 expect_active Кромбики "the main window does not have the keyboard back after Esc"

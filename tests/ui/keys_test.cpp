@@ -160,6 +160,35 @@ TEST_F(BoardKeysTest, TheCommandsKeysPressTheirButtonsFromAnywhere) {
     EXPECT_TRUE(window.clicked.empty());
 }
 
+// The keyboard handed to the window before Qt has made it active, as on
+// Wayland right after a dialog closes: no shortcut can match yet, and the
+// command's key still presses its button, once; other keys stay the board's.
+TEST_F(BoardKeysTest, TheCommandsKeysCountBeforeTheWindowIsActive) {
+    window.board->setCursor(5);
+    window.board->setFocus();
+    {
+        // A dialog had the keyboard and is gone; nothing is active yet.
+        QWidget dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(window.board, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window.board, Qt::Key_F1);
+    QTest::keyClick(window.board, Qt::Key_N);
+    QTest::keyClick(window.board, Qt::Key_Space);
+    EXPECT_EQ(window.pressed, (std::vector<std::string>{"Saving", "About"}));
+    EXPECT_EQ(window.clicked, std::vector<int>{5});
+    window.pressed.clear();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(window.board, &repeat);
+    EXPECT_TRUE(window.pressed.empty()) << "a repeat of a held key";
+    window.buttons[1]->setEnabled(false);
+    QTest::keyClick(window.board, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(window.pressed.empty()) << "a command whose button takes no clicks";
+}
+
 TEST_F(BoardKeysTest, EnterPressesTheButtonWithTheKeyboard) {
     window.buttons[1]->setFocus();
     key(Qt::Key_Return);
