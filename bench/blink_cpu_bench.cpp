@@ -1,6 +1,9 @@
 // The processor time the game takes while a ball blinks in the real main
-// window, beside the same window idle. Needs a display (run it under Xvfb;
-// bench/run_all.sh does).
+// window, beside the same window idle, and each thread's share. The ball
+// blinks for a second before the count starts: the first tick's cue is the
+// game's first sound, which loads the sound libraries, reaches the sound
+// server and hands it the file, once a game; that second is told apart.
+// Needs a display (run it under Xvfb; bench/run_all.sh does).
 //
 //   krb_blink_cpu_bench [SECONDS]    10 s of each by default
 
@@ -13,12 +16,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "ui/board_view.h"
 #include "ui/game_window.h"
+#include "ui/qt_options.h"
 #include "ui/real_seams.h"
 
 namespace {
+
+// The time each thread of the process has run so far, in seconds, by its
+// name ("GUI" for the program's own).
+std::map<std::string, double> ThreadSeconds() {
+    std::map<std::string, double> seconds;
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return seconds;
+    const std::string self = std::to_string(getpid());
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream comm(task + "/comm"), stat(task + "/schedstat");
+        std::string name;
+        long long ranNs = 0;
+        std::getline(comm, name);
+        stat >> ranNs;  // precise, unlike the clock ticks of /proc/.../stat
+        seconds[e->d_name == self ? std::string("GUI") : name] += static_cast<double>(ranNs) / 1e9;
+    }
+    closedir(dir);
+    return seconds;
+}
+
+// Each thread's share of a core from `before` to `after`, over `wall` seconds.
+void PrintThreadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
+                       double wall) {
+    for (const auto& [name, ran] : after) {
+        const auto was = before.find(name);
+        const double share = 100.0 * (ran - (was == before.end() ? 0.0 : was->second)) / wall;
+        std::printf("  %-16s %.3f %%\n", name.c_str(), share);
+    }
+}
 
 double CpuSeconds() {
     rusage usage{};
@@ -43,6 +84,7 @@ double CpuPercentOver(int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
@@ -68,10 +110,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the ball in cell %d does not blink\n", ball);
         return 1;
     }
+    const double firstCpu = CpuSeconds();
+    const double firstSecond = CpuPercentOver(1);
+    const double firstMs = 1000.0 * (CpuSeconds() - firstCpu);
+    const auto before = ThreadSeconds();
     const double blinking = CpuPercentOver(seconds);
+    const auto after = ThreadSeconds();
 
     std::printf("processor time over %d s: idle %.2f %% of a core, a ball blinking %.2f %% (%s)\n", seconds, idle,
                 blinking, blinking <= 0.3 ? "meets <= 0.3 %" : "MISSES <= 0.3 %");
+    std::printf("by thread while it blinks:\n");
+    PrintThreadShares(before, after, seconds);
+    std::printf("its first second, with the game's first sound: %.1f ms of processor time (%.2f %%)\n", firstMs,
+                firstSecond);
     std::printf("sound toggle at the end: %s\n",
                 window.findChild<QPushButton*>(QStringLiteral("Sound"))->isChecked() ? "on" : "off (no sound output)");
     return 0;

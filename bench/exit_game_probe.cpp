@@ -13,9 +13,11 @@
 #include "bench/first_frame.h"
 #include "ui/game_window.h"
 #include "ui/pictures.h"
+#include "ui/qt_options.h"
 #include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
+    krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Кромбики"));
     QApplication::setWindowIcon(krb::ui::WindowIcon());

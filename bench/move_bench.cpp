@@ -24,6 +24,7 @@
 
 #include "ui/board_view.h"
 #include "ui/game_window.h"
+#include "ui/qt_options.h"
 #include "ui/real_seams.h"
 
 namespace {
@@ -92,6 +93,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 }  // namespace
 
 int main(int argc, char** argv) {
+    krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
     const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 

@@ -7,10 +7,12 @@
 #include "ui/game_window.h"
 #include "widgets/look.h"
 #include "ui/pictures.h"
+#include "ui/qt_options.h"
 #include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();
+    krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     krb::ui::ApplyGameLook(app);

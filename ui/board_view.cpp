@@ -213,8 +213,14 @@ void BoardView::setSelectedBall(int cell, int code) {
 
 void BoardView::setCodeAndSelection(int cell, int code, int selectedBall) {
     if (!IsCell(cell)) return;
-    const QString before = spokenName(cell);
-    if (codes_[cell] != code) update(cells_[cell]);
+    // What a screen reader hears of the cell, when one listens.
+    const QString before = QAccessible::isActive() ? spokenName(cell) : QString();
+    if (codes_[cell] != code) {
+        if (paintedByOwner_)
+            unpainted_ += cells_[cell];
+        else
+            update(cells_[cell]);
+    }
     codes_[cell] = code;
     const bool selectionChanged = (selected_[cell] != 0) != (selectedBall != 0);
     selected_[cell] = selectedBall;
@@ -266,26 +272,24 @@ void BoardView::clickCell(int cell) {
     if (IsCell(cell)) emit clicked(cell);
 }
 
+const QPixmap& BoardView::pictureOf(int code, QSize size, qreal dpr) {
+    if (dpr != picturesDpr_) {
+        pictures_.clear();
+        picturesDpr_ = dpr;
+    }
+    auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&](const Picture& q) { return q.code == code && q.size == size; });
+    if (it == pictures_.end()) it = pictures_.insert(pictures_.end(), {code, size, CellPicture(code, size, dpr)});
+    return it->pixmap;
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     const QRegion& region = event->region();
-    // A whole board needs few pictures (six codes, a size or two): each is
-    // looked up once a paint.
-    struct Picture {
-        int code;
-        QSize size;
-        QPixmap pixmap;
-    };
-    std::vector<Picture> pictures;
     for (int k = 1; k <= kCells; ++k) {
         const QRect& r = cells_[k];
-        if (!region.intersects(r)) continue;
-        auto it = std::find_if(pictures.begin(), pictures.end(),
-                               [&](const Picture& q) { return q.code == codes_[k] && q.size == r.size(); });
-        if (it == pictures.end())
-            it = pictures.insert(pictures.end(), {codes_[k], r.size(), CellPicture(codes_[k], r.size(), dpr)});
-        p.drawPixmap(r.topLeft(), it->pixmap);
+        if (region.intersects(r)) p.drawPixmap(r.topLeft(), pictureOf(codes_[k], r.size(), dpr));
     }
     if (hasFocus() && region.intersects(cells_[cursor_])) DrawCursor(p, cells_[cursor_], dpr);
 }

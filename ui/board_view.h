@@ -7,10 +7,15 @@
 // and Space and Enter act on its cell as a click does. A screen reader still
 // meets 100 cells, each with its name, its state and a press action.
 
+#include <QPixmap>
 #include <QRect>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "board/cells.h"
 
@@ -32,7 +37,8 @@ public:
     int cellAt(QPoint at) const;
 
     // The colour code the cell shows (0 empty, 1..5 a ball). A new code
-    // marks the cell for painting; it is painted with the rest of its frame.
+    // marks the cell for painting, or, when the board's owner puts the
+    // changes on the screen itself, notes it for takeUnpainted().
     int code(int cell) const;
     void setCode(int cell, int code);
     // The cell holds the selected ball (code 1..5), or not (0). While the
@@ -43,6 +49,15 @@ public:
     bool isSelected(int cell) const { return selectedBall(cell) != 0; }
     // Both at once, so that a screen reader is told only of the outcome.
     void setCodeAndSelection(int cell, int code, int selectedBall);
+
+    // Whether the board's owner puts the board's changes on the screen
+    // itself (the main window does, once a frame). Qt's own marking for a
+    // later paint would then wake the event loop once more, to find nothing
+    // left to paint.
+    void setPaintedByOwner(bool byOwner) { paintedByOwner_ = byOwner; }
+    // The cells whose picture changed since the last call, in the board's
+    // pixels, when the owner paints them.
+    QRegion takeUnpainted() { return std::exchange(unpainted_, QRegion()); }
 
     // The cell of the keyboard's cursor, 1..100.
     int cursor() const { return cursor_; }
@@ -73,11 +88,25 @@ private:
     void announceName(int cell, const QString& before);
     void announceFocus();
 
+    // The pictures of the cells as last painted: few (six codes, a size or
+    // two), looked up in the picture cache only when a code, a size or the
+    // pixel ratio is new, so a blink's paint makes no key.
+    struct Picture {
+        int code;
+        QSize size;
+        QPixmap pixmap;
+    };
+    const QPixmap& pictureOf(int code, QSize size, qreal dpr);
+    std::vector<Picture> pictures_;
+    qreal picturesDpr_ = 0;
+
     std::array<QRect, kCells + 1> cells_{};
     std::array<int, kCells + 1> codes_{};
     std::array<int, kCells + 1> selected_{};
     int cursor_ = 1;
     int pressedCell_ = 0;
+    bool paintedByOwner_ = false;
+    QRegion unpainted_;
 };
 
 }  // namespace krb::ui

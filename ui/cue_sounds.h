@@ -5,6 +5,7 @@
 // on; a play that fails turns the toggle off until the player turns it on
 // again. A missing file only means no sound.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -28,6 +29,14 @@ public:
     void cue(krb::Cue cue) override;
 
 private:
+    // Where a cue's file lies when its name is written as the game writes
+    // it: the usual case, checked with one look at the file system.
+    struct Usual {
+        QString path;
+        QByteArray native;
+    };
+    Usual usual_[2];  // by cue
+
     QString soundDir_;
     SoundPlayer& player_;
     SoundSwitch& toggle_;

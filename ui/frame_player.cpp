@@ -39,8 +39,9 @@ void FramePlayer::take(Change change) {
 
 void FramePlayer::playSoon() {
     // Changes that come from outside the game's own handlers are played
-    // once control is back in the event loop.
-    if (playing_ || playPosted_) return;
+    // once control is back in the event loop; a handler's own are played as
+    // it ends.
+    if (playing_ || playPosted_ || running_) return;
     playPosted_ = true;
     QMetaObject::invokeMethod(
         this, [this] {

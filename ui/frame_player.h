@@ -41,6 +41,18 @@ public:
     // from elsewhere are played once control is back in the event loop.
     void play();
 
+    // Runs `rules` (the player's click, a tick or a command in the rules) and
+    // plays what it did, as play() does. What the rules do meanwhile is not
+    // also put off to the event loop.
+    template <typename Rules>
+    void playAfter(Rules&& rules) {
+        const bool outer = !running_;
+        running_ = true;
+        rules();
+        if (outer) running_ = false;
+        play();
+    }
+
     // True from the first frame until the last one is on the screen and the
     // game-over start, if any, has run.
     bool playing() const { return playing_; }
@@ -84,6 +96,7 @@ private:
     std::vector<std::string> gameOvers_;  // the score of each game-over start
     bool playing_ = false;
     bool playPosted_ = false;
+    bool running_ = false;  // the rules run inside playAfter()
     FrameClock::TimePoint start_{};
     int elapsedMs_ = 0;  // from the start to the frame now due
 };

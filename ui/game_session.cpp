@@ -67,8 +67,7 @@ void GameSession::detach() {
 }
 
 void GameSession::click(int cell) {
-    game_->PoleClick(cell);
-    player_->play();
+    player_->playAfter([&] { game_->PoleClick(cell); });
 }
 
 void GameSession::tick() {
@@ -77,14 +76,12 @@ void GameSession::tick() {
     // for the frames to end like everything else.
     if (busy()) return;
     blinkFrame_ = true;
-    game_->Timer1Tick();
-    player_->play();
+    player_->playAfter([&] { game_->Timer1Tick(); });
     blinkFrame_ = false;
 }
 
 void GameSession::newGame() {
-    game_->NewGameClick();
-    player_->play();
+    player_->playAfter([&] { game_->NewGameClick(); });
 }
 
 bool GameSession::busy() const { return player_->playing(); }

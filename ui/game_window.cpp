@@ -187,6 +187,7 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     for (int k = 1; k <= krb::kCells; ++k) pixels[k] = TwipsToPixels(places[k], dpi_);
     board_ = new BoardView(this);
     board_->setCellPlaces(pixels);
+    board_->setPaintedByOwner(true);  // paintChanges() puts each frame on the screen
     connect(board_, &BoardView::clicked, &session_, &GameSession::click);
     board_->lower();  // under the panel, as the cells come after it
     board_->show();
@@ -213,9 +214,6 @@ void GameWindow::cellChanged(int cell, int code) {
         heard_->cellShown(cell, code, session_.showingBlink());
     else
         board_->setCode(cell, code);
-    // Only the cell is painted and put on the screen again.
-    const QRect r = board_->cellRect(cell);
-    if (!r.isEmpty() && board_->isVisible()) unpainted_ += r.translated(board_->pos());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
@@ -235,11 +233,17 @@ void GameWindow::changed(QWidget* w) {
 }
 
 void GameWindow::paintChanges() {
-    if (unpainted_.isEmpty()) return;
     // One repaint, so one flush to the screen, for all of the frame's
     // changes, done before the frame's time begins. A frame comes from its
-    // own timer event, so this is the only paint of the moment.
-    repaint(std::exchange(unpainted_, QRegion()));
+    // own timer event, so this is the only paint of the moment. Only the
+    // cells whose picture changed are painted and put on the screen again.
+    const QRegion cells = board_ != nullptr ? board_->takeUnpainted() : QRegion();
+    if (unpainted_.isEmpty()) {
+        if (!cells.isEmpty()) board_->repaint(cells);
+        return;
+    }
+    if (!cells.isEmpty()) board_->update(cells);
+    repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
 }
 
 bool GameWindow::isOn() const { return soundToggle_ != nullptr && soundToggle_->isChecked(); }

@@ -9,6 +9,7 @@
 #include "widgets/look.h"
 #include "ui/pictures.h"
 #include "ui/program_dirs.h"
+#include "ui/qt_options.h"
 #include "ui/real_seams.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(krb::ui::kNoDisplayLine, stderr);
         return 1;
     }
+    krb::ui::ChooseQtOptions();
     krb::ui::DisplayGuard displayGuard;
     QApplication app(argc, argv);
     displayGuard.release();

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <sndfile.h>
 #include <string>
@@ -136,6 +137,7 @@ public:
     explicit SoundThread(std::shared_ptr<PulsePlayer::Shared> shared) : shared_(std::move(shared)) {}
 
     void run() {
+        pthread_setname_np(pthread_self(), "krb-sound");  // as the system's tools list it
         if (pa_.load()) {
             loop_ = pa_.pa_mainloop_new();
         }

@@ -1,0 +1,22 @@
+#pragma once
+// What the game asks of Qt before its application object is made: a ball
+// that blinks wakes the game five times a second, and each wake-up is to
+// cost little. Each choice holds unless the player's environment names it.
+//
+// - Qt's own event loop rather than GLib's (QT_NO_GLIB): the game runs no
+//   GLib sources, and GLib's loop costs a fifth of a blink's processor time
+//   in its own bookkeeping. The desktop's GTK settings are still read.
+// - On X, the window's pixels go to the X server through the connection
+//   rather than through shared memory (QT_XCB_NO_MITSHM). The blink puts one
+//   cell of 34 x 35 pixels on the screen at each tick; through shared memory
+//   each put first waits for the X server to be done with the last one, a
+//   round trip that wakes two threads and costs more than copying the cell.
+//   The whole window, at the start and when uncovered, is a few megabytes at
+//   most through a local socket.
+
+namespace krb::ui {
+
+// Call before the application object is made.
+void ChooseQtOptions();
+
+}  // namespace krb::ui
