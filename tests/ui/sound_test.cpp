@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -105,6 +106,38 @@ TEST(CueSounds, EachCueItsOwnFileAndNoPlayWhileTheToggleIsOff) {
     cues.cue(krb::Cue::Step);
     EXPECT_EQ(player.played.size(), 4);
     EXPECT_TRUE(toggle.on);
+}
+
+// The file is looked for at each cue, not once: one put there, taken away or
+// renamed while the game runs counts from the next cue.
+TEST(CueSounds, TheFileAsItIsAtEachCue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakePlayer player;
+    FakeSwitch toggle;
+    CueSounds cues(dir.path(), player, toggle);
+    const QString usual = QDir(dir.path()).absoluteFilePath("s2.wav");
+    const QString upper = QDir(dir.path()).absoluteFilePath("S2.WAV");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString played;  // empty: no play
+    };
+    const Step steps[] = {
+        {"no file yet", [] {}, QString()},
+        {"put there", [&] { Touch(usual); }, usual},
+        {"taken away", [&] { QFile::remove(usual); }, QString()},
+        {"back in capitals", [&] { Touch(upper); }, upper},
+        {"a folder by the usual name beside it", [&] { QDir(dir.path()).mkdir("s2.wav"); }, upper},
+        {"only the folder", [&] { QFile::remove(upper); }, QString()},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        player.played.clear();
+        cues.cue(krb::Cue::Step);
+        EXPECT_EQ(player.played.isEmpty() ? QString() : player.played.front(), step.played) << step.what;
+        EXPECT_TRUE(toggle.on) << step.what;
+    }
 }
 
 // A play that fails after it was handed over switches the sound off too,
