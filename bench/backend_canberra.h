@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "ui/sound_player.h"
+#include "sound/sound_player.h"
 
 namespace krb::bench {
 

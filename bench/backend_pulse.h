@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/sound_player.h"
+#include "sound/sound_player.h"
 
 namespace krb::bench {
 

@@ -7,7 +7,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "ui/sound_player.h"
+#include "sound/sound_player.h"
 
 namespace krb::bench {
 

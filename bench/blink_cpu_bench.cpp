@@ -25,8 +25,8 @@
 
 #include "ui/board_view.h"
 #include "ui/game_window.h"
-#include "ui/qt_options.h"
-#include "ui/real_seams.h"
+#include "start/qt_options.h"
+#include "start/real_seams.h"
 
 namespace {
 

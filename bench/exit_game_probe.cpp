@@ -12,9 +12,9 @@
 #include "ui/board_view.h"
 #include "bench/first_frame.h"
 #include "ui/game_window.h"
-#include "ui/pictures.h"
-#include "ui/qt_options.h"
-#include "ui/real_seams.h"
+#include "pictures/pictures.h"
+#include "start/qt_options.h"
+#include "start/real_seams.h"
 
 int main(int argc, char** argv) {
     krb::ui::ChooseQtOptions();

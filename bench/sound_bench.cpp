@@ -67,7 +67,7 @@
 #include <csignal>
 #include <sys/types.h>
 
-#include "ui/pulse_player.h"
+#include "sound/pulse_player.h"
 #include "bench/backend_canberra.h"
 #include "bench/backend_pulse.h"
 #include "bench/backend_qsoundeffect.h"

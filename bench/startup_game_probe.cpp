@@ -6,9 +6,9 @@
 #include "bench/first_frame.h"
 #include "ui/game_window.h"
 #include "widgets/look.h"
-#include "ui/pictures.h"
-#include "ui/qt_options.h"
-#include "ui/real_seams.h"
+#include "pictures/pictures.h"
+#include "start/qt_options.h"
+#include "start/real_seams.h"
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();

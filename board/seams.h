@@ -1,6 +1,6 @@
 #pragma once
 // The narrow seams through which the rules reach the outside world. The
-// game in progress gives them real effect (ui/game_session.h): its frame
+// game in progress gives them real effect (session/game_session.h): its frame
 // player takes the changes, the pauses and the cues down and plays them on
 // the screen in time, and a QTimer blinks; nothing ever sleeps. Tests record
 // or script them; a seam left out does nothing (game.h). Nothing else

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "widgets/mid_end.h"
+#include "session/mid_end.h"
 #include "widgets/prompts.h"
 #include "records/record.h"
 #include "records/your_name.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "board/game.h"
-#include "widgets/mid_end.h"
+#include "session/mid_end.h"
 #include "widgets/prompts.h"
 
 namespace krb {

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "saves/files.h"
-#include "widgets/mid_end.h"
+#include "session/mid_end.h"
 #include "widgets/prompts.h"
 
 namespace krb {

@@ -9,7 +9,7 @@
 
 #include "widgets/game_dialog.h"
 #include "widgets/look.h"
-#include "widgets/mid_end.h"
+#include "session/mid_end.h"
 #include "ui/layout.h"
 #include "widgets/twips.h"
 

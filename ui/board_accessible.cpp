@@ -6,7 +6,7 @@
 
 #include "board/cells.h"
 #include "ui/board_view.h"
-#include "ui/pictures.h"
+#include "pictures/pictures.h"
 
 namespace krb::ui {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/pictures.h"
+#include "pictures/pictures.h"
 
 namespace krb::ui {
 

@@ -19,7 +19,7 @@
 #include "ui/layout.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
-#include "ui/pictures.h"
+#include "pictures/pictures.h"
 #include "widgets/twips.h"
 
 namespace krb::ui {

@@ -19,8 +19,8 @@
 #include "records/records_flow.h"
 #include "saves/save_load_commands.h"
 #include "ui/board_keys.h"
-#include "ui/frame_screen.h"
-#include "ui/game_session.h"
+#include "session/frame_screen.h"
+#include "session/game_session.h"
 #include "ui/scaling.h"
 #include "widgets/prompts.h"
 

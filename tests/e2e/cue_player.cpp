@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "board/seams.h"
-#include "ui/cue_sounds.h"
-#include "ui/pulse_player.h"
+#include "session/cue_sounds.h"
+#include "sound/pulse_player.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include <deque>
 #include <string>
 
-#include "ui/pictures.h"
+#include "pictures/pictures.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "tests/support/as_nobody.h"
 #include "tests/support/test_mid_end.h"
-#include "tests/saves/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "textfiles/fields.h"
 #include "saves/game_file.h"
 #include "board/score.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "tests/support/fakes.h"
-#include "widgets/mid_end.h"
+#include "session/mid_end.h"
 
 namespace krb::test {
 

@@ -26,7 +26,7 @@
 #include "ui/about_pr.h"
 #include "tests/board/board_helpers.h"
 #include "ui/board_view.h"
-#include "tests/ui/fake_player.h"
+#include "tests/support/fake_player.h"
 #include "tests/support/fakes.h"
 #include "saves/files.h"
 #include "tests/support/found.h"

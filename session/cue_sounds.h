@@ -1,0 +1,46 @@
+#pragma once
+// The sound cues: "s1.wav" when a run has vanished, "s2.wav" for a ball's
+// step and each time the blinking ball shows again. A cue plays only when its
+// file lies in the sound directory (any letter case) and the "Звуки" toggle is
+// on; a play that fails turns the toggle off until the player turns it on
+// again. A missing file only means no sound.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "board/seams.h"
+#include "sound/sound_player.h"
+#include "session/sound_switch.h"
+
+namespace krb::ui {
+
+// The full path of the file `name` in `dir`, matching letter case loosely
+// ("S1.WAV" serves for "s1.wav"); empty when there is no such file.
+QString FindCueFile(const QString& dir, const QString& name);
+
+// The cue logic: exists? toggle on? play; a failed play, known at once or
+// later, turns the toggle off.
+class CueSounds : public krb::SoundCues {
+public:
+    CueSounds(QString soundDir, SoundPlayer& player, SoundSwitch& toggle);
+    CueSounds(const CueSounds&) = delete;
+    CueSounds& operator=(const CueSounds&) = delete;
+    void cue(krb::Cue cue) override;
+
+private:
+    // Where a cue's file lies when its name is written as the game writes
+    // it: the usual case, checked with one look at the file system.
+    struct Usual {
+        QString path;
+        QByteArray native;
+    };
+    Usual usual_[2];  // by cue
+
+    QString soundDir_;
+    SoundPlayer& player_;
+    SoundSwitch& toggle_;
+    std::shared_ptr<CueSounds*> alive_ = std::make_shared<CueSounds*>(this);  // as long as the cues are
+};
+
+}  // namespace krb::ui
