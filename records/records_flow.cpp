@@ -21,8 +21,8 @@ void Unload(QPointer<W>& window) {
 
 }  // namespace
 
-RecordsFlow::RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QObject* parent)
-    : QObject(parent), game_(game), prompts_(prompts), programDir_(std::move(programDir)) {
+RecordsFlow::RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent)
+    : QObject(parent), game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {
     connect(&game_, &MidEnd::gameOver, this, &RecordsFlow::gameOverStart);
 }
 
@@ -40,7 +40,7 @@ void RecordsFlow::gameOverStart(const QString& score) {
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
     if (yourName_ || record_) return;
-    yourName_ = new YourName(game_.window());
+    yourName_ = new YourName(owner_);
     yourName_->load(score);
     connect(yourName_, &YourName::okClicked, this, &RecordsFlow::yourNameOk);
     yourName_->show();
@@ -74,7 +74,7 @@ void RecordsFlow::recordsClicked() {
 }
 
 void RecordsFlow::openRecord() {
-    record_ = new Record(game_.window());
+    record_ = new Record(owner_);
     connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
     // The load step: the rows as the file holds them, read under the lock
     // another game may hold; at the end of a game the score enters them

@@ -20,8 +20,9 @@ class RecordsFlow : public QObject {
 public:
     // `game` is the game whose score enters the table, which the table
     // suspends and resumes and whose game over starts the name entry;
-    // `programDir` holds the records file.
-    RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QObject* parent = nullptr);
+    // `programDir` holds the records file; `owner` (the main window) owns
+    // the name window and the table.
+    RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent = nullptr);
     ~RecordsFlow() override;
 
     // The board is full: `GameOver`, the main window disabled, the name asked
@@ -50,6 +51,7 @@ private:
     MidEnd& game_;
     Prompts& prompts_;
     QString programDir_;
+    QPointer<QWidget> owner_;
     QPointer<YourName> yourName_;
     QPointer<Record> record_;
     bool gameOver_ = false;

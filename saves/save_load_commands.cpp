@@ -24,8 +24,8 @@ bool SaveNameAllowed(const QString& name) {
 
 }  // namespace
 
-SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir)
-    : game_(game), prompts_(prompts), programDir_(std::move(programDir)) {}
+SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner)
+    : game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {}
 
 SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }
 
@@ -52,7 +52,7 @@ void SaveLoadCommands::loadingClicked() {
         return;
     }
     game_.suspend(Away::Disabled);
-    dialog_ = new Files(prompts_, game_.window(), programDir_);
+    dialog_ = new Files(prompts_, owner_, programDir_);
     // The dialog has gone by then (it deletes itself once back in the event
     // loop); the save and load buttons work again at once.
     QObject::connect(dialog_, &Files::chosen, dialog_, [this](const QString& path) {

@@ -16,8 +16,9 @@ namespace krb {
 
 class SaveLoadCommands {
 public:
-    // `programDir` is where the files dialog starts and where a save goes.
-    SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir);
+    // `programDir` is where the files dialog starts and where a save goes;
+    // `owner` (the main window) owns the files dialog.
+    SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner);
     ~SaveLoadCommands();
     SaveLoadCommands(const SaveLoadCommands&) = delete;
     SaveLoadCommands& operator=(const SaveLoadCommands&) = delete;
@@ -29,6 +30,7 @@ private:
     MidEnd& game_;
     Prompts& prompts_;
     QString programDir_;
+    QPointer<QWidget> owner_;
     QPointer<Files> dialog_;
 };
 

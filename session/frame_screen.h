@@ -3,6 +3,8 @@
 
 #include "board/seams.h"
 
+class QWindow;
+
 namespace krb::ui {
 
 // Where the frames appear: the window. It takes each change as an observer
@@ -12,6 +14,8 @@ public:
     // Puts every change taken since the last call on the screen before it
     // returns.
     virtual void paintChanges() = 0;
+    // The window the frames are shown in, once it is on the screen.
+    virtual const QWindow* shownIn() const { return nullptr; }
 };
 
 }  // namespace krb::ui

@@ -1,7 +1,5 @@
 #include "session/game_session.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include "session/qt_blink_timer.h"
@@ -53,15 +51,13 @@ GameSession::GameSession(SessionSeams seams, QObject* parent)
 
 GameSession::~GameSession() = default;
 
-void GameSession::attach(QWidget& window, FrameScreen& view, SoundSwitch& toggle) {
-    setWindow(&window);
+void GameSession::attach(FrameScreen& view, SoundSwitch& toggle) {
     view_ = &view;
     toggle_ = &toggle;
     player_->play();
 }
 
 void GameSession::detach() {
-    setWindow(nullptr);
     view_ = nullptr;
     toggle_ = nullptr;
 }
@@ -86,49 +82,45 @@ void GameSession::newGame() {
 
 bool GameSession::busy() const { return player_->playing(); }
 
-void GameSession::endProgram() {
+void GameSession::end() {
     if (ending_) return;
     ending_ = true;
     inputHold_->endInput();
     blinkTimer_->setEnabled(false);
-    // Every window goes with the main one, so that none stays up alone
-    // while the program ends.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window() && w->isVisible()) w->hide();
-    if (window() != nullptr) window()->hide();
-    QCoreApplication::exit(0);
+    emit ended();
 }
 
-bool GameSession::isOn() const { return toggle_ == nullptr || window() == nullptr || toggle_->isOn(); }
+bool GameSession::isOn() const { return toggle_ == nullptr || toggle_->isOn(); }
 
 void GameSession::setOn(bool on) {
-    if (toggle_ != nullptr && window() != nullptr) toggle_->setOn(on);
+    if (toggle_ != nullptr) toggle_->setOn(on);
 }
 
 void GameSession::stateChanged() { player_->play(); }
 
 void GameSession::cellChanged(int cell, int code) {
-    if (view_ != nullptr && window() != nullptr) view_->cellChanged(cell, code);
+    if (view_ != nullptr) view_->cellChanged(cell, code);
 }
 
 void GameSession::scoreChanged(const std::string& score) {
-    if (view_ != nullptr && window() != nullptr) view_->scoreChanged(score);
+    if (view_ != nullptr) view_->scoreChanged(score);
 }
 
 void GameSession::selectionChanged(int cell, int code) {
-    if (view_ != nullptr && window() != nullptr) view_->selectionChanged(cell, code);
+    if (view_ != nullptr) view_->selectionChanged(cell, code);
 }
 
 void GameSession::paintChanges() {
-    if (view_ != nullptr && window() != nullptr) view_->paintChanges();
+    if (view_ != nullptr) view_->paintChanges();
 }
 
 void GameSession::gameOverStart(const std::string& score) {
     // The close box clicked while the walk that filled the board was shown:
     // the program ends as the walk has been shown, before the game over
     // asks for a name.
-    if (window() != nullptr && inputHold_->holdsClose(window()->windowHandle())) {
-        endProgram();
+    const QWindow* shown = view_ != nullptr ? view_->shownIn() : nullptr;
+    if (shown != nullptr && inputHold_->holdsClose(shown)) {
+        end();
         return;
     }
     emit gameOver(QString::fromStdString(score));

@@ -1,11 +1,11 @@
 #pragma once
-// `GameSession`: the game in progress in the main window. It owns the rules
-// (krb::Game), the frame player that puts what they do on the screen in
-// time, the blink timer `Timer1` and the input held while a ball travels;
-// the main window is its view and the commands and dialogs talk to it
-// (session/mid_end.h). A click, a tick or a new game runs in the rules at
-// once; the frames then play, and the game is busy until the last one is on
-// the screen.
+// `GameSession`: the game in progress. It owns the rules (krb::Game), the
+// frame player that puts what they do on the screen in time, the blink timer
+// `Timer1`, the input held while a ball travels and the cues; the main
+// window is its view and the commands and dialogs talk to it
+// (session/mid_end.h). It knows no widget: the windows answer its signals.
+// A click, a tick or a new game runs in the rules at once; the frames then
+// play, and the game is busy until the last one is on the screen.
 
 #include <QString>
 #include <memory>
@@ -44,12 +44,11 @@ public:
 
     const krb::Game& game() const override { return *game_; }
 
-    // The main window: `view` shows the frames, `toggle` is the "Звуки"
-    // toggle the cues follow, and `window()` gives the window to the
-    // dialogs as their owner. The view first takes the board as it stands
-    // from `game()`; until a window is attached the frames go nowhere and
-    // the sound is on.
-    void attach(QWidget& window, FrameScreen& view, SoundSwitch& toggle);
+    // The main window: `view` shows the frames and `toggle` is the "Звуки"
+    // toggle the cues follow. The view first takes the board as it stands
+    // from `game()`; until a view is attached the frames go nowhere and the
+    // sound is on.
+    void attach(FrameScreen& view, SoundSwitch& toggle);
     // The main window is going: nothing more reaches it.
     void detach();
 
@@ -61,14 +60,16 @@ public:
     // Whether the frame now being shown is the blink's.
     bool showingBlink() const { return blinkFrame_; }
     // "Выход" and the close box, which the player's input reaches only once
-    // the frames under way are on the screen: the program ends at once, with
-    // no question and nothing saved, every window gone, and nothing the
-    // player did after it runs.
-    void endProgram();
+    // the frames under way are on the screen: the game ends at once, with no
+    // question and nothing saved, and nothing the player did after it runs;
+    // `ended` tells the program to close its windows and stop.
+    void end();
 
 signals:
     // The frames are over: what the player did meanwhile is handled now.
     void finished();
+    // The game has ended; once, and nothing of it runs any more.
+    void ended();
 
 protected:
     krb::Game& state() override { return *game_; }

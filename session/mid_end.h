@@ -2,17 +2,15 @@
 // `MidEnd`: the game in progress as the windows see it. It owns the rules'
 // state (krb::Game) and is the only way the windows change it: the commands
 // and dialogs ask it to suspend the game while they are up, to resume it
-// after, to put a loaded position on the board and for the position to save;
-// it hides, disables and gives back the main window, in this one place, and
-// tells the windows what happened by signals.
+// after, to put a loaded position on the board and for the position to save.
+// It tells the windows what happened by signals; the main window goes away
+// and comes back in answer to them (widgets/window_follows_game.h).
 //
-// The main window's own mid-end (session/game_session.h) adds the frames of the
+// The game's own mid-end (session/game_session.h) adds the frames of the
 // animations, the blink timer and the input held while a ball travels.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "board/game.h"
 
@@ -38,17 +36,13 @@ public:
     // The rules' state, to read: the score, the cells, the selection.
     virtual const Game& game() const = 0;
 
-    // The main window: the owner of every dialog, and the window that is
-    // hidden, disabled and given back here. Null while none is shown.
-    QWidget* window() const { return window_; }
-    void setWindow(QWidget* window) { window_ = window; }
-
-    // Another window comes up over the game: the main window goes `away`,
-    // and the blink stops with the ball shown unless `blink` says otherwise.
+    // Another window comes up over the game: the main window is to go
+    // `away`, and the blink stops with the ball shown unless `blink` says
+    // otherwise.
     void suspend(Away away, Blink blink = Blink::Stops);
-    // That window has gone: the main window is enabled, shown and in front
-    // again, with the keyboard where it was; with `blinkAgain` the selected
-    // ball, if any, blinks on from its phase.
+    // That window has gone: the main window is to be enabled, shown and in
+    // front again, with the keyboard where it was; with `blinkAgain` the
+    // selected ball, if any, blinks on from its phase.
     void resume(bool blinkAgain = false);
 
     // Forgets the selection with the blink stopped (`AllNull`, `Timer1`
@@ -62,7 +56,9 @@ public:
     Position position() const { return game().position(); }
 
 signals:
-    void suspended();
+    // The main window goes `away` while another window is up...
+    void suspended(krb::Away away);
+    // ...and is given back when it has gone.
     void resumed();
     // The board was found full; `score` is the score of that moment.
     void gameOver(const QString& score);
@@ -73,9 +69,6 @@ protected:
     // Called after the state changed outside the player's own input, so
     // that it reaches the screen.
     virtual void stateChanged() {}
-
-private:
-    QPointer<QWidget> window_;
 };
 
 }  // namespace krb

@@ -40,11 +40,11 @@ QString CreditText() { return QStringLiteral("Програмист: Команд
 
 }  // namespace
 
-AboutPr::AboutPr(krb::MidEnd& game)
+AboutPr::AboutPr(krb::MidEnd& game, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::MSWindowsFixedSizeDialogHint),
       game_(game),
-      dpi_(LogicalDpi(game.window())) {
+      dpi_(LogicalDpi(owner)) {
     setObjectName(QStringLiteral("AboutPr"));
     setWindowTitle(QStringLiteral("О программе"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -77,7 +77,7 @@ AboutPr::AboutPr(krb::MidEnd& game)
     cmdOK_ = DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
-    QWidget* gameWindow = game.window();
+    QWidget* gameWindow = owner;
     SetUpDialog(*this, layout, dpi_, gameWindow, OutsideClose::Allowed);
     // Shown without being modal: the main window is hidden meanwhile, so
     // there is nothing to keep the keyboard from.

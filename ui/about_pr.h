@@ -16,10 +16,10 @@ namespace krb::ui {
 class AboutPr : public QDialog {
     Q_OBJECT
 public:
-    // The dialog belongs to the main window of `game`, which is hidden while
-    // it is up and given back when it closes; the blink goes on meanwhile.
-    // The dialog deletes itself when it closes.
-    explicit AboutPr(krb::MidEnd& game);
+    // The dialog belongs to the main window `owner`, which `game` hides
+    // while it is up and gives back when it closes; the blink goes on
+    // meanwhile. The dialog deletes itself when it closes.
+    AboutPr(krb::MidEnd& game, QWidget* owner);
 
     // Hides the main window, then shows the dialog, not modal, centred on
     // the screen.

@@ -1,5 +1,6 @@
 #include "ui/game_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "widgets/look.h"
 #include "pictures/pictures.h"
 #include "widgets/twips.h"
+#include "widgets/window_follows_game.h"
 
 namespace krb::ui {
 
@@ -77,8 +79,8 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
 
     // The records table takes over a full board, the saved games the save
     // and load buttons; both talk to the game in progress.
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir);
+    recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir, this);
+    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir, this);
     heldKeys_ = std::make_unique<HeldKeysActOnce>();
 
     // Start-up. First the fitting to the screen, once...
@@ -101,7 +103,11 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     selectionChanged(game.startPole(), game.colorOfShar());
     SoundSwitch& toggle = *this;
     FrameScreen& view = *this;
-    session_.attach(*this, view, toggle);
+    session_.attach(view, toggle);
+    // The window goes away while another window of the game is up, and the
+    // program ends with the game.
+    WindowFollowsGame(*this, session_);
+    connect(&session_, &GameSession::ended, this, &GameWindow::endProgram);
 
     // The window's size is the room its controls take; the title bar and the
     // border come around it.
@@ -175,7 +181,7 @@ void GameWindow::buildControls(const Design& layout) {
     connect(saving, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
     connect(loading, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
     connect(about, &QPushButton::clicked, this, &GameWindow::aboutClick);
-    connect(exitPr, &QPushButton::clicked, &session_, &GameSession::endProgram);
+    connect(exitPr, &QPushButton::clicked, &session_, &GameSession::end);
     commands_ = CommandButtons{newGame, saving, loading, about, exitPr};
 }
 
@@ -195,7 +201,7 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
 
 void GameWindow::aboutClick() {
     // The blink goes on meanwhile, in the hidden window, with its cue.
-    (new AboutPr(session_))->present();
+    (new AboutPr(session_, this))->present();
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* event) {
@@ -204,8 +210,19 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
 
 void GameWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    session_.endProgram();
+    session_.end();
 }
+
+void GameWindow::endProgram() {
+    // Every window goes with the main one, so that none stays up alone
+    // while the program ends.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->hide();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+const QWindow* GameWindow::shownIn() const { return windowHandle(); }
 
 void GameWindow::cellChanged(int cell, int code) {
     if (board_ == nullptr) return;  // the cells are made before the first game

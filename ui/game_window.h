@@ -68,6 +68,7 @@ private:
     void scoreChanged(const std::string& score) override;
     void selectionChanged(int cell, int code) override;
     void paintChanges() override;
+    const QWindow* shownIn() const override;
     // SoundSwitch: the "Звуки" toggle
     bool isOn() const override;
     void setOn(bool on) override;
@@ -75,6 +76,8 @@ private:
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
     void aboutClick();
+    // The game has ended: every window closed, the application told.
+    void endProgram();
     void changed(QWidget* w);
 
     GameSession& session_;

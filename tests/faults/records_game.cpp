@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Told prompts;
     krb::test::TestMidEnd session;
     session.mainWindow->show();
-    krb::RecordsFlow flow(session, prompts, dir);
+    krb::RecordsFlow flow(session, prompts, dir, session.mainWindow.get());
     krb::Game& game = session.rules;
     for (int c = 1; c <= krb::kColumns; ++c)
         for (int r = 1; r <= krb::kRows; ++r) game.put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);

@@ -40,7 +40,7 @@ protected:
     QWidget& mainWindow = *session.mainWindow;
     test::ScriptedPrompts prompts;
     QTemporaryDir dir;
-    RecordsFlow flow{session, prompts, dir.path()};
+    RecordsFlow flow{session, prompts, dir.path(), session.mainWindow.get()};
 
     Flow() { mainWindow.show(); }
     ~Flow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -71,7 +71,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(programDir));
-        commands = std::make_unique<krb::SaveLoadCommands>(rig, prompts, programDir);
+        commands = std::make_unique<krb::SaveLoadCommands>(rig, prompts, programDir, rig.mainWindow.get());
         gameWindow.show();
     }
 
@@ -594,7 +594,7 @@ TEST_F(CommandsTest, AnOpenDialogDoesNotKeepTheProgramAliveAfterTheMainWindow) {
 TEST_F(CommandsTest, WithoutAFolderASaveFailsWithItsMessage) {
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
-    krb::SaveLoadCommands nowhere(rig, prompts, QString());
+    krb::SaveLoadCommands nowhere(rig, prompts, QString(), rig.mainWindow.get());
     prompts.inputs = {"abc"};
     nowhere.savingClicked();
     nowhere.loadingClicked();

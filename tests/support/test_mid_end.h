@@ -11,6 +11,7 @@
 
 #include "tests/support/fakes.h"
 #include "session/mid_end.h"
+#include "widgets/window_follows_game.h"
 
 namespace krb::test {
 
@@ -41,7 +42,7 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
         mainWindow = std::make_unique<QWidget>();
         mainWindow->setObjectName("Game");
-        setWindow(mainWindow.get());
+        ui::WindowFollowsGame(*mainWindow, *this);
     }
 
     const Game& game() const override { return rules; }
