@@ -9,23 +9,19 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ui/board_view.h"
 #include "bench/first_frame.h"
-#include "ui/game_window.h"
-#include "pictures/pictures.h"
+#include "session/game_session.h"
+#include "start/program.h"
 #include "start/qt_options.h"
-#include "start/real_seams.h"
+#include "ui/board_view.h"
+#include "ui/game_window.h"
 
 int main(int argc, char** argv) {
     krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Кромбики"));
-    QApplication::setWindowIcon(krb::ui::WindowIcon());
-    krb::ui::RealSeams real;
-    const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameSession session(real.session(dir));
-    krb::ui::GameWindow game(session, real.prompts, dir, krb::ui::PrimaryScreen());
-    real.prompts.setParentWindow(&game);
+    krb::ui::Program program(app);
+    krb::ui::GameSession& session = program.session();
+    krb::ui::GameWindow& game = program.window();
     game.show();
     if (!QTest::qWaitForWindowExposed(&game)) return 1;
     int ball = 0;

@@ -25,7 +25,8 @@
 #include "ui/board_view.h"
 #include "ui/game_window.h"
 #include "start/qt_options.h"
-#include "start/real_seams.h"
+#include "session/game_session.h"
+#include "start/program.h"
 
 namespace {
 
@@ -99,10 +100,9 @@ int main(int argc, char** argv) {
 
     // The program's directory is this one, where the build put the cues:
     // the walk plays its step cue as in the game.
-    krb::ui::RealSeams real;
-    const QString dir = QCoreApplication::applicationDirPath();
-    krb::ui::GameSession session(real.session(dir));
-    krb::ui::GameWindow window(session, real.prompts, dir, krb::ui::PrimaryScreen());
+    krb::ui::Program program(app);
+    krb::ui::GameSession& session = program.session();
+    krb::ui::GameWindow& window = program.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window never appeared\n");

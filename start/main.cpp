@@ -5,12 +5,9 @@
 #include <cstdio>
 
 #include "start/display_guard.h"
-#include "ui/game_window.h"
-#include "widgets/look.h"
-#include "pictures/pictures.h"
-#include "start/program_dirs.h"
+#include "start/program.h"
 #include "start/qt_options.h"
-#include "start/real_seams.h"
+#include "ui/game_window.h"
 
 int main(int argc, char** argv) {
     // With no display to show the window on, one plain line says so, whether
@@ -23,22 +20,7 @@ int main(int argc, char** argv) {
     krb::ui::DisplayGuard displayGuard;
     QApplication app(argc, argv);
     displayGuard.release();
-    // The window class (WM_CLASS) is the program's name in plain letters,
-    // "krombiki" twice, which window-manager rules, docks and the desktop
-    // entry's StartupWMClass read. The application id ties the window to its
-    // desktop entry and icon, and names the player's data folder of an
-    // installed game (~/.local/share/ru.krombiki.krombiki), apart from the
-    // installed share/krombiki even when the game is installed into ~/.local.
-    QApplication::setApplicationName(QStringLiteral("krombiki"));
-    QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
-    krb::ui::ApplyGameLook(app);
-    QApplication::setWindowIcon(krb::ui::WindowIcon());
-    const QString dataDir = krb::ui::PlayersDataDir(QStringLiteral(KRB_APP_ID));
-    const krb::ui::ProgramDirs dirs = krb::ui::ProgramDirsOf(QCoreApplication::applicationDirPath(), dataDir);
-    krb::ui::RealSeams real;
-    krb::ui::GameSession session(real.session(dirs.sounds));
-    krb::ui::GameWindow game(session, real.prompts, dirs.files, krb::ui::PrimaryScreen());
-    real.prompts.setParentWindow(&game);  // the message boxes belong to the main window
-    game.show();
+    krb::ui::Program program(app);
+    program.window().show();
     return QApplication::exec();
 }

@@ -1,0 +1,60 @@
+#include "start/program.h"
+
+#include <QApplication>
+
+#include "board/random.h"
+#include "pictures/pictures.h"
+#include "session/frame_clock.h"
+#include "session/game_session.h"
+#include "sound/pulse_player.h"
+#include "start/program_dirs.h"
+#include "ui/game_window.h"
+#include "widgets/look.h"
+#include "widgets/qt_prompts.h"
+
+namespace krb::ui {
+
+namespace {
+
+// The window class (WM_CLASS) is the program's name in plain letters,
+// "krombiki" twice, which window-manager rules, docks and the desktop
+// entry's StartupWMClass read. The application id ties the window to its
+// desktop entry and icon, and names the player's data folder of an
+// installed game (~/.local/share/ru.krombiki.krombiki), apart from the
+// installed share/krombiki even when the game is installed into ~/.local.
+ProgramDirs SetUpApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("krombiki"));
+    QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
+    ApplyGameLook(app);
+    QApplication::setWindowIcon(WindowIcon());
+    return ProgramDirsOf(QCoreApplication::applicationDirPath(), PlayersDataDir(QStringLiteral(KRB_APP_ID)));
+}
+
+}  // namespace
+
+// In the order they are made, and gone in the reverse: the window before
+// the game it shows, the game before the seams it plays through.
+struct Program::Parts {
+    explicit Parts(QApplication& app) : dirs(SetUpApplication(app)) {}
+
+    ProgramDirs dirs;
+    PulsePlayer player;
+    krb::StdRandom random;
+    krb::SystemClock clock;
+    QtPrompts prompts;
+    QtFrameClock frameClock;
+    GameSession session{SessionSeams{&player, dirs.sounds, &random, &clock, &frameClock}};
+    GameWindow window{session, prompts, dirs.files, PrimaryScreen()};
+};
+
+Program::Program(QApplication& app) : parts_(std::make_unique<Parts>(app)) {
+    parts_->prompts.setParentWindow(&parts_->window);  // the message boxes belong to the main window
+}
+
+Program::~Program() = default;
+
+GameSession& Program::session() { return parts_->session; }
+GameWindow& Program::window() { return parts_->window; }
+const ProgramDirs& Program::dirs() const { return parts_->dirs; }
+
+}  // namespace krb::ui
