@@ -34,9 +34,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 
-mkdir -p "$out"
-rm -f "$out"/dialog-*.png
-begin_x_test e2e-dialogs
 fail() {
   echo "FAILED: $*"
   shot failed
@@ -44,18 +41,13 @@ fail() {
   exit 1
 }
 shot() { import -window root "$out/dialog-$1.png" 2>/dev/null || true; }
-
-game_folder "$exe"
-no_sound_environment
+open_game_desktop e2e-dialogs 'dialog-*.png'
 
 # 97 balls, no run possible; free: column 10 rows 9 and 10 (cells 99 and
 # 100), and column 9 row 10 (cell 90). Moving the ball of column 9 row 9
 # (cell 89) to cell 100 leaves three free cells, and the three new balls fill
 # the board.
 game_of_97_balls 40 90 99 100 >"$dir/full.krb"
-
-start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
-start_window_manager "$work/openbox.log" || fail "no window manager"
 active() { xdotool getactivewindow 2>/dev/null || echo none; }
 # Waits until the window manager's active window is $1.
 expect_active() {  # window what

@@ -22,16 +22,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.krb
-begin_x_test e2e-game
-
 # The game runs from a copy beside its two cues; the saved game lands there.
-game_folder "$exe" --sounds
-no_sound_environment
-
-start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
-start_window_manager "$work/openbox.log" || fail "no window manager"
+open_game_desktop e2e-game '*.png *.krb' --sounds
 
 start_game_window
 wx=$IX wy=$IY

@@ -25,25 +25,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 
-mkdir -p "$out"
-rm -f "$out"/game-over-*.png
-begin_x_test e2e-game-over
 fail() {
   echo "FAILED: $*"
   import -window root "$out/game-over-failed.png" 2>/dev/null || true
   exit 1
 }
-
-game_folder "$exe"
-no_sound_environment
+open_game_desktop e2e-game-over 'game-over-*.png'
 
 # 97 balls, no run possible; free: column 10, rows 8 to 10 (cells 98 to
 # 100). The ball of column 10 row 7 (cell 97) walks down to row 10 (cell 100)
 # in three steps, 150 ms; the three new balls then fill the board.
 game_of_97_balls 40 98 99 100 >"$dir/full.krb"
-
-start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
-start_window_manager "$work/openbox.log" || fail "no window manager"
 
 wid=""
 # Starts the game and loads the full board through the files dialog.

@@ -172,6 +172,23 @@ no_sound_environment() {
   x_environment
 }
 
+# The start the game's real-window tests share, after the script has named
+# $exe (krombiki) and $out (its artifacts): the screenshots of an earlier run
+# that match `pattern` gone from $out, a work folder, the game's folder (with
+# its cues, given --sounds), no sound server, and a 1024 x 768 X server with
+# its window manager.
+open_game_desktop() {  # tag pattern [--sounds]
+  local tag=$1 pattern=$2
+  shift 2
+  mkdir -p "$out"
+  (cd "$out" && rm -f $pattern)
+  begin_x_test "$tag"
+  game_folder "$exe" "$@"
+  no_sound_environment
+  start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
+  start_window_manager "$work/openbox.log" || fail "no window manager"
+}
+
 # A saved game, on stdout, of 97 balls among which no run can form: the colour
 # (c + 2r) mod 5 + 1 in column c, row r, but for the three free cells named.
 game_of_97_balls() {  # score cell cell cell

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,24 +119,42 @@ protected:
         return table;
     }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    // A game's steps as it prints them: its start and its read of the table...
+    static ::testing::AssertionResult StartsAndReads(Game& game) {
+        for (const char* step : {"started", "read"})
+            if (const std::string said = game.line(); said != step)
+                return ::testing::AssertionFailure() << "\"" << said << "\" where \"" << step << "\" was due";
+        return ::testing::AssertionSuccess();
+    }
+    // ...then its write of the table and its end.
+    static ::testing::AssertionResult WritesAndEnds(Game& game) {
+        if (const std::string said = game.line(); said != "written")
+            return ::testing::AssertionFailure() << "\"" << said << "\" where \"written\" was due";
+        if (const int code = game.exitCode(); code != 0) return ::testing::AssertionFailure() << "ended with " << code;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The two games interleaved: the first (told to wait) reads the table;
+    // the second reads and writes it meanwhile and ends; `between` looks at
+    // the file then; the first goes on and writes.
+    void Interleaved(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                     const std::function<void()>& between = {}) {
+        Game waiting(first);
+        ASSERT_TRUE(StartsAndReads(waiting)) << "the first game";
+        Game other(second);
+        EXPECT_TRUE(StartsAndReads(other)) << "the second game";
+        EXPECT_TRUE(WritesAndEnds(other)) << "the second game";
+        if (between) between();
+        waiting.goOn();
+        EXPECT_TRUE(WritesAndEnds(waiting)) << "the first game";
+    }
 };
 
 TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
     ASSERT_TRUE(WriteRecords(records, Tens()));
-    Game first({where, "55", "Анна", "wait"});
-    ASSERT_EQ(first.line(), "started");
-    ASSERT_EQ(first.line(), "read");
-
     // The second game ends while the first one's table is open.
-    Game second({where, "75", "Борис"});
-    EXPECT_EQ(second.line(), "started");
-    EXPECT_EQ(second.line(), "read");
-    EXPECT_EQ(second.line(), "written");
-    EXPECT_EQ(second.exitCode(), 0);
-
-    first.goOn();
-    EXPECT_EQ(first.line(), "written");
-    EXPECT_EQ(first.exitCode(), 0);
+    Interleaved({where, "55", "Анна", "wait"}, {where, "75", "Борис"});
 
     RecordTable expected = Tens();
     EnterScore(expected, "75", "Борис");
@@ -150,20 +169,9 @@ TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
 TEST_F(TwoGames, AnEqualSizeTableWrittenMeanwhileIsToldByItsContent) {
     ASSERT_TRUE(WriteRecords(records, Tens()));
     const qint64 size = QFileInfo(records).size();
-    Game first({where, "25", "L", "wait"});
-    ASSERT_EQ(first.line(), "started");
-    ASSERT_EQ(first.line(), "read");
-
-    Game second({where, "95", "K"});
-    EXPECT_EQ(second.line(), "started");
-    EXPECT_EQ(second.line(), "read");
-    EXPECT_EQ(second.line(), "written");
-    EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_EQ(QFileInfo(records).size(), size) << "the other game's table is not of the same size";
-
-    first.goOn();
-    EXPECT_EQ(first.line(), "written");
-    EXPECT_EQ(first.exitCode(), 0);
+    Interleaved({where, "25", "L", "wait"}, {where, "95", "K"}, [&] {
+        EXPECT_EQ(QFileInfo(records).size(), size) << "the other game's table is not of the same size";
+    });
 
     RecordTable expected = Tens();
     EnterScore(expected, "95", "K");
@@ -173,17 +181,7 @@ TEST_F(TwoGames, AnEqualSizeTableWrittenMeanwhileIsToldByItsContent) {
 }
 
 TEST_F(TwoGames, BothScoresEnterWhenTheFileIsMadeMeanwhile) {
-    Game first({where, "38", "Анна", "wait"});
-    ASSERT_EQ(first.line(), "started");
-    ASSERT_EQ(first.line(), "read");
-    Game second({where, "40", "Борис"});
-    EXPECT_EQ(second.line(), "started");
-    EXPECT_EQ(second.line(), "read");
-    EXPECT_EQ(second.line(), "written");
-    EXPECT_EQ(second.exitCode(), 0);
-    first.goOn();
-    EXPECT_EQ(first.line(), "written");
-    EXPECT_EQ(first.exitCode(), 0);
+    Interleaved({where, "38", "Анна", "wait"}, {where, "40", "Борис"});
 
     RecordTable expected;
     expected[0] = RecordRow{"Борис", "40"};
@@ -203,8 +201,7 @@ TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
     holder.goOn();
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_EQ(game.line(), "read");
-    EXPECT_EQ(game.line(), "written");
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_TRUE(WritesAndEnds(game));
     RecordTable expected = Tens();
     EnterScore(expected, "30", "Вера");
     EXPECT_EQ(ReadRecords(records), expected);
@@ -213,8 +210,7 @@ TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
 TEST_F(TwoGames, AGameWaitsForTheLockBeforeItWrites) {
     ASSERT_TRUE(WriteRecords(records, Tens()));
     Game game({where, "30", "Вера", "wait"});
-    ASSERT_EQ(game.line(), "started");
-    ASSERT_EQ(game.line(), "read");
+    ASSERT_TRUE(StartsAndReads(game));
     Game holder({where, "hold"});
     ASSERT_EQ(holder.line(), "locked");
 
@@ -222,8 +218,7 @@ TEST_F(TwoGames, AGameWaitsForTheLockBeforeItWrites) {
     EXPECT_EQ(game.line(300), "") << "the table was written while the other game held the lock";
     holder.goOn();
     EXPECT_EQ(holder.exitCode(), 0);
-    EXPECT_EQ(game.line(), "written");
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_TRUE(WritesAndEnds(game));
     RecordTable expected = Tens();
     EnterScore(expected, "30", "Вера");
     EXPECT_EQ(ReadRecords(records), expected);
@@ -239,10 +234,8 @@ TEST_F(TwoGames, ALockLeftByAKilledGameIsTakenOver) {
     ASSERT_TRUE(QFile::exists(records + ".lock")) << "the killed game left its lock";
 
     Game game({where, "30", "Вера"});
-    EXPECT_EQ(game.line(), "started");
-    EXPECT_EQ(game.line(), "read");
-    EXPECT_EQ(game.line(), "written");
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_TRUE(StartsAndReads(game));
+    EXPECT_TRUE(WritesAndEnds(game));
     RecordTable expected = Tens();
     EnterScore(expected, "30", "Вера");
     EXPECT_EQ(ReadRecords(records), expected);

@@ -1,4 +1,4 @@
-// The widget tests need a QApplication. They run on Qt's offscreen platform,
+// The widget tests of every folder need a QApplication. They run on Qt's offscreen platform,
 // which the tests' environment names; listing the tests, which runs without
 // that environment, gets it here too.
 
