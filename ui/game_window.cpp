@@ -225,12 +225,9 @@ void GameWindow::endProgram() {
 const QWindow* GameWindow::shownIn() const { return windowHandle(); }
 
 void GameWindow::cellChanged(int cell, int code) {
-    if (board_ == nullptr) return;  // the cells are made before the first game
-    // What a screen reader hears of the cell follows the frame too.
-    if (heard_)
-        heard_->cellShown(cell, code, session_.showingBlink());
-    else
-        board_->setCode(cell, code);
+    // The board shows the cell, and what a screen reader hears of it follows
+    // the frame too.
+    heard_->cellShown(cell, code, session_.showingBlink());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
@@ -240,7 +237,7 @@ void GameWindow::scoreChanged(const std::string& score) {
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
-    if (heard_) heard_->showSelection(cell, code);
+    heard_->showSelection(cell, code);
 }
 
 void GameWindow::changed(QWidget* w) {
@@ -254,7 +251,7 @@ void GameWindow::paintChanges() {
     // changes, done before the frame's time begins. A frame comes from its
     // own timer event, so this is the only paint of the moment. Only the
     // cells whose picture changed are painted and put on the screen again.
-    const QRegion cells = board_ != nullptr ? board_->takeUnpainted() : QRegion();
+    const QRegion cells = board_->takeUnpainted();
     if (unpainted_.isEmpty()) {
         if (!cells.isEmpty()) board_->repaint(cells);
         return;
