@@ -1,5 +1,6 @@
 #include "session/cue_sounds.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QString FindCueFile(const QString& dir, const QString& name) {
     return QString();
 }
 
-CueSounds::CueSounds(QString soundDir, SoundPlayer& player, SoundSwitch& toggle)
+CueSounds::CueSounds(QString soundDir, SoundPlayer& player, QAction& toggle)
     : soundDir_(std::move(soundDir)), player_(player), toggle_(toggle) {
     for (const krb::Cue cue : {krb::Cue::Removal, krb::Cue::Step}) {
         Usual& usual = usual_[static_cast<int>(cue)];
@@ -30,12 +31,12 @@ CueSounds::CueSounds(QString soundDir, SoundPlayer& player, SoundSwitch& toggle)
     // The player may outlive the cues (the program's player outlives its
     // window), and the cues the player: neither tells the other it goes.
     player_.setFailureListener([alive = std::weak_ptr<CueSounds*>(alive_), &toggle] {
-        if (!alive.expired()) toggle.setOn(false);
+        if (!alive.expired()) toggle.setChecked(false);
     });
 }
 
 void CueSounds::cue(krb::Cue cue) {
-    if (!toggle_.isOn()) return;
+    if (!toggle_.isChecked()) return;
     // The file is looked for at every cue: one put there or taken away
     // while the game runs counts from the next cue on.
     const Usual& usual = usual_[static_cast<int>(cue)];
@@ -46,7 +47,7 @@ void CueSounds::cue(krb::Cue cue) {
     else
         path = FindCueFile(soundDir_, QString::fromLatin1(krb::CueFileName(cue)));
     if (path.isEmpty()) return;
-    if (!player_.play(path)) toggle_.setOn(false);
+    if (!player_.play(path)) toggle_.setChecked(false);
 }
 
 }  // namespace krb::ui

@@ -1,9 +1,9 @@
 #pragma once
 // The sound cues: "s1.wav" when a run has vanished, "s2.wav" for a ball's
 // step and each time the blinking ball shows again. A cue plays only when its
-// file lies in the sound directory (any letter case) and the "Звуки" toggle is
-// on; a play that fails turns the toggle off until the player turns it on
-// again. A missing file only means no sound.
+// file lies in the sound directory (any letter case) and the "Звуки" action
+// is on; a play that fails turns it off until the player turns it on again.
+// A missing file only means no sound.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,8 @@
 
 #include "board/seams.h"
 #include "sound/sound_player.h"
-#include "session/sound_switch.h"
+
+class QAction;
 
 namespace krb::ui {
 
@@ -19,11 +20,12 @@ namespace krb::ui {
 // ("S1.WAV" serves for "s1.wav"); empty when there is no such file.
 QString FindCueFile(const QString& dir, const QString& name);
 
-// The cue logic: exists? toggle on? play; a failed play, known at once or
-// later, turns the toggle off.
+// The cue logic: exists? sound on? play; a failed play, known at once or
+// later, turns the sound off.
 class CueSounds : public krb::SoundCues {
 public:
-    CueSounds(QString soundDir, SoundPlayer& player, SoundSwitch& toggle);
+    // `toggle` is the checkable "Звуки" action: checked while the sound is on.
+    CueSounds(QString soundDir, SoundPlayer& player, QAction& toggle);
     CueSounds(const CueSounds&) = delete;
     CueSounds& operator=(const CueSounds&) = delete;
     void cue(krb::Cue cue) override;
@@ -39,7 +41,7 @@ private:
 
     QString soundDir_;
     SoundPlayer& player_;
-    SoundSwitch& toggle_;
+    QAction& toggle_;
     std::shared_ptr<CueSounds*> alive_ = std::make_shared<CueSounds*>(this);  // as long as the cues are
 };
 

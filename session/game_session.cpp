@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include <QAction>
 #include <QTimer>
 
 #include "session/qt_blink_timer.h"
@@ -31,8 +32,10 @@ GameSession::GameSession(SessionSeams seams, QObject* parent)
 
     // The rules reach the screen, the cues and the game over through the
     // frame player; the blink's ticks and the player's input wait for it.
-    SoundSwitch& toggle = *this;
-    sound_ = std::make_unique<CueSounds>(seams.soundDir, player, toggle);
+    soundSwitch_ = new QAction(QStringLiteral("Звуки"), this);
+    soundSwitch_->setCheckable(true);
+    soundSwitch_->setChecked(true);
+    sound_ = std::make_unique<CueSounds>(seams.soundDir, player, *soundSwitch_);
     blinkTimer_ = std::make_unique<QtBlinkTimer>(this);
     connect(blinkTimer_->timer(), &QTimer::timeout, this, &GameSession::tick);
     FrameScreen& screen = *this;
@@ -51,15 +54,13 @@ GameSession::GameSession(SessionSeams seams, QObject* parent)
 
 GameSession::~GameSession() = default;
 
-void GameSession::attach(FrameScreen& view, SoundSwitch& toggle) {
+void GameSession::attach(FrameScreen& view) {
     view_ = &view;
-    toggle_ = &toggle;
     player_->play();
 }
 
 void GameSession::detach() {
     view_ = nullptr;
-    toggle_ = nullptr;
 }
 
 void GameSession::click(int cell) {
@@ -88,12 +89,6 @@ void GameSession::end() {
     inputHold_->endInput();
     blinkTimer_->setEnabled(false);
     emit ended();
-}
-
-bool GameSession::isOn() const { return toggle_ == nullptr || toggle_->isOn(); }
-
-void GameSession::setOn(bool on) {
-    if (toggle_ != nullptr) toggle_->setOn(on);
 }
 
 void GameSession::stateChanged() { player_->play(); }

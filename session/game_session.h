@@ -14,9 +14,10 @@
 #include "session/frame_player.h"
 #include "session/frame_screen.h"
 #include "session/cue_sounds.h"
-#include "sound/sound_player.h"
-#include "session/sound_switch.h"
 #include "session/mid_end.h"
+#include "sound/sound_player.h"
+
+class QAction;
 
 namespace krb::ui {
 
@@ -34,7 +35,7 @@ struct SessionSeams {
     FrameClock* frameClock = nullptr;     // the time and the timer of the frames
 };
 
-class GameSession : public krb::MidEnd, private FrameScreen, private SoundSwitch, private krb::GameOverHandler {
+class GameSession : public krb::MidEnd, private FrameScreen, private krb::GameOverHandler {
     Q_OBJECT
 public:
     // The start of a game: the offsets of the giving filled, a new game
@@ -44,13 +45,17 @@ public:
 
     const krb::Game& game() const override { return *game_; }
 
-    // The main window: `view` shows the frames and `toggle` is the "Звуки"
-    // toggle the cues follow. The view first takes the board as it stands
-    // from `game()`; until a view is attached the frames go nowhere and the
-    // sound is on.
-    void attach(FrameScreen& view, SoundSwitch& toggle);
+    // The main window, which shows the frames. It first takes the board as
+    // it stands from `game()`; until a view is attached the frames go
+    // nowhere.
+    void attach(FrameScreen& view);
     // The main window is going: nothing more reaches it.
     void detach();
+
+    // "Звуки": the one checkable action that says whether the sound is on.
+    // The cues play only while it is checked and uncheck it when a play
+    // fails; the window's button shows it. On at the start.
+    QAction& soundSwitch() const { return *soundSwitch_; }
 
     // The player's input.
     void click(int cell);
@@ -82,9 +87,6 @@ private:
     void scoreChanged(const std::string& score) override;
     void selectionChanged(int cell, int code) override;
     void paintChanges() override;
-    // SoundSwitch: the window's toggle.
-    bool isOn() const override;
-    void setOn(bool on) override;
     // krb::GameOverHandler: after the last frame of the turn.
     void gameOverStart(const std::string& score) override;
 
@@ -93,7 +95,7 @@ private:
     std::unique_ptr<Quiet> quiet_;
 
     FrameScreen* view_ = nullptr;
-    SoundSwitch* toggle_ = nullptr;
+    QAction* soundSwitch_ = nullptr;
     bool blinkFrame_ = false;  // the frame on its way is the blink's
     bool ending_ = false;
     std::unique_ptr<CueSounds> sound_;

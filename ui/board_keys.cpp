@@ -14,44 +14,8 @@
 
 namespace krb::ui {
 
-namespace {
-
-// The commands as actions of the main window, each with its usual key: the
-// key presses the command's button, as a click does, while the button takes
-// clicks (the main window shown and enabled). A key held down presses it
-// once.
-QList<QAction*> AddCommandKeys(const CommandButtons& commands) {
-    QList<QAction*> actions;
-    const struct {
-        QAbstractButton* button;
-        QKeySequence key;
-    } list[] = {
-        {commands.newGame, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {commands.saving, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {commands.loading, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {commands.about, QKeySequence(Qt::Key_F1)},
-        {commands.exitPr, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-    };
-    for (const auto& command : list) {
-        QAbstractButton* button = command.button;
-        if (button == nullptr) continue;
-        auto* action = new QAction(button->text(), button);
-        action->setShortcut(command.key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setAutoRepeat(false);
-        button->window()->addAction(action);
-        QObject::connect(action, &QAction::triggered, button, [button] {
-            if (button->isEnabled() && button->isVisible()) button->click();
-        });
-        actions.append(action);
-    }
-    return actions;
-}
-
-}  // namespace
-
-BoardKeys::BoardKeys(BoardView& board, CommandButtons commands, QObject* parent)
-    : QObject(parent), board_(board), commands_(AddCommandKeys(commands)) {
+BoardKeys::BoardKeys(BoardView& board, QList<QAction*> commands, QObject* parent)
+    : QObject(parent), board_(board), commands_(std::move(commands)) {
     connect(&board_, &BoardView::stepped, this, &BoardKeys::step);
 }
 
@@ -74,8 +38,7 @@ bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
         for (QAction* command : commands_) {
             if (!command->isEnabled() || command->shortcut() != pressed) continue;
             event.accept();
-            // Held down, it acts once, as through the shortcut.
-            if (!event.isAutoRepeat()) command->trigger();
+            command->trigger();
             return true;
         }
     }
@@ -84,8 +47,7 @@ bool BoardKeys::keyPressed(QKeyEvent& event, QWidget& window) {
     auto* button = qobject_cast<QAbstractButton*>(window.focusWidget());
     if (button == nullptr || !button->isEnabled() || !button->isVisible()) return false;
     event.accept();
-    // Held down, it presses the button once.
-    if (!event.isAutoRepeat()) button->click();
+    button->click();
     return true;
 }
 

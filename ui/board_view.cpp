@@ -323,8 +323,7 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // Held down, the key acts once, as one click.
-            if (!event->isAutoRepeat()) emit clicked(cursor_);
+            emit clicked(cursor_);
             break;
         default: event->ignore(); return;
     }

@@ -1,5 +1,6 @@
 #include "ui/game_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include "ui/board_keys.h"
 #include "ui/held_keys_act_once.h"
 #include "ui/board_view.h"
+#include "ui/commands.h"
 #include "widgets/game_dialog.h"
 #include "ui/layout.h"
 #include "widgets/fitting_label.h"
@@ -94,16 +96,15 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     // ...then the cells, showing the game the session dealt, and from now on
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
-    keys_ = std::make_unique<BoardKeys>(*board_, commands_);
+    keys_ = std::make_unique<BoardKeys>(*board_, commands_.all());
     heard_ = std::make_unique<BoardAccessible>(*board_);
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
     scoreChanged(game.score());
     selectionChanged(game.startPole(), game.colorOfShar());
-    SoundSwitch& toggle = *this;
     FrameScreen& view = *this;
-    session_.attach(view, toggle);
+    session_.attach(view);
     // The window goes away while another window of the game is up, and the
     // program ends with the game.
     WindowFollowsGame(*this, session_);
@@ -133,8 +134,10 @@ GameWindow::~GameWindow() { session_.detach(); }
 
 void GameWindow::buildControls(const Design& layout) {
     auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
-    auto button = [&](QWidget* parent, const char* name, const QString& text) {
-        auto* b = new QPushButton(text, parent);
+    // Each button shows its command's action.
+    auto button = [&](QWidget* parent, const char* name, QAction* action) {
+        auto* b = new QPushButton(parent);
+        ShowAction(*b, *action);
         place(b, name);
         return b;
     };
@@ -164,25 +167,29 @@ void GameWindow::buildControls(const Design& layout) {
 
     place(new TitleBox(frame1), "Picture1");
 
-    QPushButton* newGame = button(frame1, "NewGame", QStringLiteral("Новая игра"));
-    QPushButton* records = button(frame1, "Records", QStringLiteral("Таблица рекордов"));
-    QPushButton* saving = button(frame1, "Saving", QStringLiteral("Сохранить игру"));
-    QPushButton* loading = button(frame1, "Loading", QStringLiteral("Загрузить игру"));
-    soundToggle_ = button(frame1, "Sound", QStringLiteral("Звуки"));
-    soundToggle_->setCheckable(true);
-    soundToggle_->setChecked(true);
-    soundToggle_->setIcon(ToggleIcon());  // a lamp that is lit while the sound is on
-    QPushButton* about = button(frame1, "About", QStringLiteral("О программе"));
-    QPushButton* exitPr = button(frame1, "ExitPr", QStringLiteral("Выход"));
+    // The commands of the main window. Each acts while the window takes
+    // clicks (shown and enabled), whether its button or its key comes.
+    commands_ = MakeCommands(*this, session_.soundSwitch());
+    auto when = [this](QAction* action, auto run) {
+        connect(action, &QAction::triggered, this, [this, run] {
+            if (isEnabled() && isVisible()) run();
+        });
+    };
+    when(commands_.newGame, [this] { session_.newGame(); });
+    when(commands_.records, [this] { recordsFlow_->recordsClicked(); });
+    when(commands_.saving, [this] { saveLoad_->savingClicked(); });
+    when(commands_.loading, [this] { saveLoad_->loadingClicked(); });
+    when(commands_.about, [this] { aboutClick(); });
+    when(commands_.exitPr, [this] { session_.end(); });
 
-    // The commands of the main window.
-    connect(newGame, &QPushButton::clicked, &session_, &GameSession::newGame);
-    connect(records, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
-    connect(saving, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
-    connect(loading, &QPushButton::clicked, this, [this] { saveLoad_->loadingClicked(); });
-    connect(about, &QPushButton::clicked, this, &GameWindow::aboutClick);
-    connect(exitPr, &QPushButton::clicked, &session_, &GameSession::end);
-    commands_ = CommandButtons{newGame, saving, loading, about, exitPr};
+    button(frame1, "NewGame", commands_.newGame);
+    button(frame1, "Records", commands_.records);
+    button(frame1, "Saving", commands_.saving);
+    button(frame1, "Loading", commands_.loading);
+    // A lamp that is lit while the sound is on.
+    button(frame1, "Sound", commands_.sound)->setIcon(ToggleIcon());
+    button(frame1, "About", commands_.about);
+    button(frame1, "ExitPr", commands_.exitPr);
 }
 
 void GameWindow::Create_pole(const krb::Rect& tmpl) {
@@ -258,12 +265,6 @@ void GameWindow::paintChanges() {
     }
     if (!cells.isEmpty()) board_->update(cells);
     repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
-}
-
-bool GameWindow::isOn() const { return soundToggle_ != nullptr && soundToggle_->isChecked(); }
-
-void GameWindow::setOn(bool on) {
-    if (soundToggle_ != nullptr) soundToggle_->setChecked(on);
 }
 
 }  // namespace krb::ui

@@ -19,6 +19,7 @@
 #include "records/records_flow.h"
 #include "saves/save_load_commands.h"
 #include "ui/board_keys.h"
+#include "ui/commands.h"
 #include "session/frame_screen.h"
 #include "session/game_session.h"
 #include "ui/scaling.h"
@@ -47,7 +48,7 @@ struct ScreenInfo {
 // The primary screen as it stands.
 ScreenInfo PrimaryScreen();
 
-class GameWindow : public QWidget, private FrameScreen, private SoundSwitch {
+class GameWindow : public QWidget, private FrameScreen {
     Q_OBJECT
 public:
     // The view of `session`, fitted to `screen`; `filesDir` holds the
@@ -69,9 +70,6 @@ private:
     void selectionChanged(int cell, int code) override;
     void paintChanges() override;
     const QWindow* shownIn() const override;
-    // SoundSwitch: the "Звуки" toggle
-    bool isOn() const override;
-    void setOn(bool on) override;
 
     void buildControls(const Design& layout);
     void Create_pole(const krb::Rect& tmpl);
@@ -88,12 +86,11 @@ private:
     std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
 
     BoardView* board_ = nullptr;  // `Pole`, the 100 cells
-    CommandButtons commands_;
+    Commands commands_;
     std::unique_ptr<BoardKeys> keys_;
     std::unique_ptr<BoardAccessible> heard_;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
-    QPushButton* soundToggle_ = nullptr;
     QRegion unpainted_;  // in the window's coordinates
 };
 

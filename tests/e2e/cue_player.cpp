@@ -20,7 +20,9 @@
 // when "Звуки" is still on at the end, 3 when a play failed and switched it
 // off, 2 on bad use.
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -38,13 +40,14 @@
 
 namespace {
 
-class Toggle : public krb::ui::SoundSwitch {
+// "Звуки" as the game makes it: a checkable action, on.
+class Toggle : public QAction {
 public:
-    bool isOn() const override { return on_; }
-    void setOn(bool on) override { on_ = on; }
-
-private:
-    bool on_ = true;
+    Toggle() {
+        setCheckable(true);
+        setChecked(true);
+    }
+    bool isOn() const { return isChecked(); }
 };
 
 // Counts the plays the cue logic asks for, and how long each holds the loop.
@@ -107,7 +110,9 @@ struct Frame {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The game's "Звуки" is an action, which needs Qt's GUI; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return Measure(argv[2]);
     const bool walk = argc == 4 && std::strcmp(argv[2], "walk") == 0;
     const bool blink = argc == 4 && std::strcmp(argv[2], "blink") == 0;

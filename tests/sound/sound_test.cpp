@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,11 +34,16 @@ void Touch(const QString& path, const QByteArray& bytes = "RIFF") {
 
 using test::FakePlayer;
 
-class FakeSwitch : public SoundSwitch {
+// "Звуки" as the game makes it: a checkable action, on. Counts the times it
+// was turned off.
+class FakeSwitch : public QAction {
 public:
-    bool on = true;
-    bool isOn() const override { return on; }
-    void setOn(bool v) override { on = v; }
+    int switchedOff = 0;
+    FakeSwitch() {
+        setCheckable(true);
+        setChecked(true);
+        connect(this, &QAction::toggled, [this](bool on) { switchedOff += on ? 0 : 1; });
+    }
 };
 
 TEST(FindCueFile, LetterCaseDoesNotMatter) {
@@ -71,14 +77,14 @@ TEST(CueSounds, PlaysOnlyAnExistingFileWithTheToggleOnAndKeepsTheResult) {
         FakePlayer player;
         player.result = c.playWorks;
         FakeSwitch toggle;
-        toggle.on = c.toggleOn;
+        toggle.setChecked(c.toggleOn);
         CueSounds cues(dir.path(), player, toggle);
         cues.cue(krb::Cue::Removal);
         EXPECT_EQ(!player.played.isEmpty(), c.played) << c.what;
         if (c.played) {
             EXPECT_EQ(player.played.front(), QDir(dir.path()).absoluteFilePath("s1.wav")) << c.what;
         }
-        EXPECT_EQ(toggle.on, c.toggleAfter) << c.what;
+        EXPECT_EQ(toggle.isChecked(), c.toggleAfter) << c.what;
     }
 }
 
@@ -94,18 +100,18 @@ TEST(CueSounds, EachCueItsOwnFileAndNoPlayWhileTheToggleIsOff) {
     ASSERT_EQ(player.played.size(), 2);
     EXPECT_TRUE(player.played[0].endsWith("/s2.wav"));
     EXPECT_TRUE(player.played[1].endsWith("/s1.wav"));
-    EXPECT_TRUE(toggle.on);
+    EXPECT_TRUE(toggle.isChecked());
     player.result = false;
     cues.cue(krb::Cue::Step);
-    EXPECT_FALSE(toggle.on);
+    EXPECT_FALSE(toggle.isChecked());
     EXPECT_EQ(player.played.size(), 3);
     player.result = true;
     cues.cue(krb::Cue::Step);
     EXPECT_EQ(player.played.size(), 3) << "no play while the toggle is off";
-    toggle.on = true;  // the player switches the sound on again
+    toggle.setChecked(true);  // the player switches the sound on again
     cues.cue(krb::Cue::Step);
     EXPECT_EQ(player.played.size(), 4);
-    EXPECT_TRUE(toggle.on);
+    EXPECT_TRUE(toggle.isChecked());
 }
 
 // The file is looked for at each cue, not once: one put there, taken away or
@@ -136,7 +142,7 @@ TEST(CueSounds, TheFileAsItIsAtEachCue) {
         player.played.clear();
         cues.cue(krb::Cue::Step);
         EXPECT_EQ(player.played.isEmpty() ? QString() : player.played.front(), step.played) << step.what;
-        EXPECT_TRUE(toggle.on) << step.what;
+        EXPECT_TRUE(toggle.isChecked()) << step.what;
     }
 }
 
@@ -150,18 +156,18 @@ TEST(CueSounds, AFailureToldLaterTurnsTheToggleOff) {
     {
         CueSounds cues(dir.path(), player, toggle);
         cues.cue(krb::Cue::Step);
-        EXPECT_TRUE(toggle.on) << "handed over";
+        EXPECT_TRUE(toggle.isChecked()) << "handed over";
         player.failLater();
-        EXPECT_FALSE(toggle.on);
+        EXPECT_FALSE(toggle.isChecked());
         cues.cue(krb::Cue::Step);
         EXPECT_EQ(player.played.size(), 1) << "no play while the toggle is off";
-        toggle.on = true;
+        toggle.setChecked(true);
         cues.cue(krb::Cue::Step);
         EXPECT_EQ(player.played.size(), 2);
-        EXPECT_TRUE(toggle.on);
+        EXPECT_TRUE(toggle.isChecked());
     }
     player.failLater();
-    EXPECT_TRUE(toggle.on) << "a failure after the cues have gone";
+    EXPECT_TRUE(toggle.isChecked()) << "a failure after the cues have gone";
 }
 
 // --- The player against servers that do not play ---------------------------
@@ -238,16 +244,25 @@ private:
     std::thread thread_;
 };
 
-// Counts what the toggle was told.
-class CountingSwitch : public SoundSwitch {
+// The game's player, counting the failures it tells the cues, at once or
+// later: each one is the sound switched off.
+class CountingPlayer : public SoundPlayer {
 public:
-    bool on = true;
-    int switchedOff = 0;
-    bool isOn() const override { return on; }
-    void setOn(bool v) override {
-        if (!v) ++switchedOff;
-        on = v;
+    int failures = 0;
+    CountingPlayer() {
+        real_.setFailureListener([this] {
+            ++failures;
+            reportFailure();
+        });
     }
+    bool play(const QString& path) override {
+        const bool ok = real_.play(path);
+        failures += ok ? 0 : 1;
+        return ok;
+    }
+
+private:
+    PulsePlayer real_;
 };
 
 // Runs the event loop until `done` or `ms` have passed; the time it took, or -1.
@@ -282,16 +297,16 @@ const QString kTick = QStringLiteral(KRB_BIN_DIR "/s2.wav");
 
 TEST_F(SoundServerAddress, NoServerTheFirstCueSwitchesTheSoundOffSoon) {
     ASSERT_TRUE(QFile::copy(kTick, dir_.filePath("S2.WAV")));
-    PulsePlayer player;
-    CountingSwitch toggle;
+    CountingPlayer player;
+    FakeSwitch toggle;
     CueSounds cues(dir_.path(), player, toggle);
     cues.cue(krb::Cue::Step);
-    const qint64 ms = WaitUntil(1000, [&] { return !toggle.on; });
+    const qint64 ms = WaitUntil(1000, [&] { return !toggle.isChecked(); });
     EXPECT_GE(ms, 0) << "no sound server, and the sound stayed on";
-    EXPECT_EQ(toggle.switchedOff, 1);
-    toggle.on = true;  // the player switches it on again: the next cue tries afresh, and fails the same way
+    EXPECT_EQ(player.failures, 1);
+    toggle.setChecked(true);  // the player switches it on again: the next cue tries afresh, and fails the same way
     cues.cue(krb::Cue::Step);
-    EXPECT_GE(WaitUntil(1000, [&] { return !toggle.on; }), 0);
+    EXPECT_GE(WaitUntil(1000, [&] { return !toggle.isChecked(); }), 0);
 }
 
 // A server that takes the connection and never answers (stopped, hung): the
@@ -301,26 +316,26 @@ TEST_F(SoundServerAddress, NoServerTheFirstCueSwitchesTheSoundOffSoon) {
 TEST_F(SoundServerAddress, AServerThatNeverAnswersHoldsNoCueAndFailsWithinASecond) {
     MuteServer server(socketPath_, MuteServer::Silent);
     ASSERT_TRUE(server.ok());
-    PulsePlayer player;
-    CountingSwitch toggle;
+    CountingPlayer player;
+    FakeSwitch toggle;
     CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     const qint64 longest = WalkFor(cues, 600);
     EXPECT_LT(longest, 100) << "a cue waited for the server";
-    EXPECT_TRUE(toggle.on) << "failed before the server had its second";
+    EXPECT_TRUE(toggle.isChecked()) << "failed before the server had its second";
     EXPECT_EQ(server.connections(), 1);
-    ASSERT_GE(WaitUntil(1500, [&] { return !toggle.on; }), 0) << "the play the server never took did not fail";
+    ASSERT_GE(WaitUntil(1500, [&] { return !toggle.isChecked(); }), 0) << "the play the server never took did not fail";
     EXPECT_GE(sinceFirst.elapsed(), 900);
     EXPECT_LE(sinceFirst.elapsed(), 1600);
     WaitUntil(1500, [] { return false; });
-    EXPECT_EQ(toggle.switchedOff, 1) << "the failure is told once for every cue of the hang";
+    EXPECT_EQ(player.failures, 1) << "the failure is told once for every cue of the hang";
 
-    toggle.on = true;
+    toggle.setChecked(true);
     cues.cue(krb::Cue::Step);
     EXPECT_GE(WaitUntil(1000, [&] { return server.connections() == 2; }), 0) << "no new connection";
-    EXPECT_GE(WaitUntil(1500, [&] { return !toggle.on; }), 0);
-    EXPECT_EQ(toggle.switchedOff, 2);
+    EXPECT_GE(WaitUntil(1500, [&] { return !toggle.isChecked(); }), 0);
+    EXPECT_EQ(player.failures, 2);
 }
 
 // A server that dies: told at once, not after a second.
@@ -328,10 +343,10 @@ TEST_F(SoundServerAddress, AServerThatHangsUpFailsAtOnce) {
     MuteServer server(socketPath_, MuteServer::HangsUp);
     ASSERT_TRUE(server.ok());
     PulsePlayer player;
-    CountingSwitch toggle;
+    FakeSwitch toggle;
     CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
     cues.cue(krb::Cue::Step);
-    const qint64 ms = WaitUntil(1500, [&] { return !toggle.on; });
+    const qint64 ms = WaitUntil(1500, [&] { return !toggle.isChecked(); });
     EXPECT_GE(ms, 0);
     EXPECT_LT(ms, 500);
 }
@@ -353,13 +368,13 @@ TEST_F(SoundServerAddress, ThePlayerGoesAtOnceWhileTheServerHangs) {
 // A failure that comes after the cues have gone (the window closed) reaches nobody.
 TEST_F(SoundServerAddress, AFailureAfterTheCuesAreGoneIsDropped) {
     PulsePlayer player;
-    CountingSwitch toggle;
+    FakeSwitch toggle;
     {
         CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
         cues.cue(krb::Cue::Step);
     }
     WaitUntil(500, [] { return false; });
-    EXPECT_TRUE(toggle.on);
+    EXPECT_TRUE(toggle.isChecked());
     EXPECT_EQ(toggle.switchedOff, 0);
 }
 

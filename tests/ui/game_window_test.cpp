@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "tests/ui/game_window_fixture.h"
 
 namespace krb::ui {
@@ -192,6 +194,55 @@ TEST_F(GameWindowTest, ExitAndTheCloseBoxEndTheProgramAtOnce) {
 }
 
 // --- Sound -------------------------------------------------------------------
+
+// Every command is one action of the main window (the sound's is the game in
+// progress's own checkable one): its button shows it and triggers it.
+TEST_F(GameWindowTest, EveryCommandIsAnActionItsButtonShows) {
+    const struct {
+        const char* button;
+        const char* text;
+        QKeySequence key;
+    } commands[] = {
+        {"NewGame", "Новая игра", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Records", "Таблица рекордов", QKeySequence()},
+        {"Saving", "Сохранить игру", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Loading", "Загрузить игру", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"About", "О программе", QKeySequence(Qt::Key_F1)},
+        {"ExitPr", "Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& c : commands) {
+        QAction* action = nullptr;
+        for (QAction* a : window->actions())
+            if (a->text() == QString::fromUtf8(c.text)) action = a;
+        ASSERT_NE(action, nullptr) << c.text;
+        EXPECT_EQ(action->shortcut(), c.key) << c.text;
+        auto* button = control<QPushButton>(c.button);
+        EXPECT_EQ(button->text(), action->text());
+        action->setEnabled(false);
+        EXPECT_FALSE(button->isEnabled()) << c.text << ": the button follows its action";
+        action->setEnabled(true);
+        EXPECT_TRUE(button->isEnabled()) << c.text;
+    }
+    // "Звуки": one checkable action, the one the cues follow.
+    auto* toggle = control<QPushButton>("Sound");
+    QAction& sound = session->soundSwitch();
+    EXPECT_TRUE(sound.isCheckable());
+    EXPECT_EQ(toggle->text(), sound.text());
+    sound.setChecked(false);
+    EXPECT_FALSE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(sound.isChecked()) << "a click on the button turns the action on";
+    EXPECT_TRUE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(sound.isChecked());
+    EXPECT_FALSE(toggle->isChecked());
+    // The records table's action opens the table as its button does.
+    for (QAction* a : window->actions())
+        if (a->text() == QStringLiteral("Таблица рекордов")) a->trigger();
+    auto* table = krb::test::ShownWindow<krb::Record>("Record");
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);
+}
 
 TEST_F(GameWindowTest, AFailedPlayTurnsTheSoundToggleOff) {
     test::FakePlayer player;

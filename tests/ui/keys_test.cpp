@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ui/board_keys.h"
+#include "ui/commands.h"
 #include "ui/held_keys_act_once.h"
 #include "ui/board_view.h"
 #include "tests/ui/held_key.h"
@@ -24,11 +26,19 @@ namespace {
 class KeysWindow : public QWidget {
 public:
     KeysWindow() {
-        for (const char* name : {"NewGame", "Saving", "Loading", "About", "ExitPr"}) {
-            auto* b = new QPushButton(name, this);
+        sound.setCheckable(true);
+        commands = MakeCommands(*this, sound);
+        const std::pair<const char*, QAction*> list[] = {{"NewGame", commands.newGame},
+                                                         {"Saving", commands.saving},
+                                                         {"Loading", commands.loading},
+                                                         {"About", commands.about},
+                                                         {"ExitPr", commands.exitPr}};
+        for (const auto& [name, action] : list) {
+            auto* b = new QPushButton(this);
+            ShowAction(*b, *action);
             b->setObjectName(name);
             b->setGeometry(400, 30 * int(buttons.size()), 100, 25);
-            QObject::connect(b, &QPushButton::clicked, [this, name] { pressed.push_back(name); });
+            QObject::connect(action, &QAction::triggered, [this, name = name] { pressed.push_back(name); });
             buttons.push_back(b);
         }
         board = new BoardView(this);
@@ -36,14 +46,15 @@ public:
         for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
         board->setCellPlaces(places);
         QObject::connect(board, &BoardView::clicked, [this](int i) { clicked.push_back(i); });
-        keys = std::make_unique<BoardKeys>(
-            *board, CommandButtons{buttons[0], buttons[1], buttons[2], buttons[3], buttons[4]});
+        keys = std::make_unique<BoardKeys>(*board, commands.all());
         resize(520, 320);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (!keys->keyPressed(*e, *this)) QWidget::keyPressEvent(e);
     }
 
+    QAction sound;
+    Commands commands;
     BoardView* board = nullptr;
     std::vector<QPushButton*> buttons;
     std::unique_ptr<BoardKeys> keys;
@@ -184,9 +195,10 @@ TEST_F(BoardKeysTest, TheCommandsKeysCountBeforeTheWindowIsActive) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, QString(), true);
     QApplication::sendEvent(window.board, &repeat);
     EXPECT_TRUE(window.pressed.empty()) << "a repeat of a held key";
-    window.buttons[1]->setEnabled(false);
+    window.commands.saving->setEnabled(false);
+    EXPECT_FALSE(window.buttons[1]->isEnabled()) << "the button follows its command";
     QTest::keyClick(window.board, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(window.pressed.empty()) << "a command whose button takes no clicks";
+    EXPECT_TRUE(window.pressed.empty()) << "a command that cannot be used";
 }
 
 TEST_F(BoardKeysTest, EnterPressesTheButtonWithTheKeyboard) {
