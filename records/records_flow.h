@@ -10,7 +10,7 @@
 
 #include "session/mid_end.h"
 #include "widgets/prompts.h"
-#include "records/record.h"
+#include "records/records_window.h"
 #include "records/your_name.h"
 
 namespace krb {

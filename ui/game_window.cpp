@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "ui/about_pr.h"
-#include "ui/board_accessible.h"
+#include "ui/heard_board.h"
 #include "ui/board_keys.h"
 #include "ui/held_keys_act_once.h"
 #include "ui/board_view.h"

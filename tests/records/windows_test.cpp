@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "tests/support/found.h"
-#include "records/record.h"
+#include "records/records_window.h"
 #include "records/your_name.h"
 
 // The offscreen screen has 96 dots per inch: 15 twips a pixel.

@@ -37,7 +37,7 @@
 #include "ui/game_window.h"
 #include "tests/ui/held_key.h"
 #include "pictures/pictures.h"
-#include "records/record.h"
+#include "records/records_window.h"
 #include "records/your_name.h"
 
 namespace krb::ui::test {

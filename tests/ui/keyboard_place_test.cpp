@@ -32,7 +32,7 @@
 #include "tests/support/found.h"
 #include "ui/game_window.h"
 #include "widgets/qt_prompts.h"
-#include "records/record.h"
+#include "records/records_window.h"
 #include "records/your_name.h"
 
 namespace krb::ui {

@@ -1,4 +1,4 @@
-#include "ui/board_accessible.h"
+#include "ui/heard_board.h"
 
 #include <QString>
 #include <QWidget>

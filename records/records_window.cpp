@@ -1,4 +1,4 @@
-#include "records/record.h"
+#include "records/records_window.h"
 
 #include <QFrame>
 #include <QLabel>
