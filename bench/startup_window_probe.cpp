@@ -19,10 +19,8 @@ int main(int argc, char** argv) {
     double dpi = 96.0;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         if (screen->logicalDotsPerInch() > 0) dpi = screen->logicalDotsPerInch();
-        bool scaled = false;
         krb::ui::FitToScreen(layout,
-                             krb::ui::ScreenTwipsOf(screen->geometry().width(), screen->geometry().height(), dpi),
-                             scaled);
+                             krb::ui::ScreenTwipsOf(screen->geometry().width(), screen->geometry().height(), dpi));
     }
     QLabel label(QStringLiteral("Кромбики"));
     label.setFixedSize(krb::ui::PixelsOf(layout, "Game", dpi).size());

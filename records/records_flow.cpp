@@ -74,8 +74,8 @@ void RecordsFlow::recordsClicked() {
 }
 
 void RecordsFlow::openRecord() {
-    record_ = new Record(owner_);
-    connect(record_, &Record::okClicked, this, &RecordsFlow::recordOk);
+    record_ = new RecordsWindow(owner_);
+    connect(record_, &RecordsWindow::okClicked, this, &RecordsFlow::recordOk);
     // The load step: the rows as the file holds them, read under the lock
     // another game may hold; at the end of a game the score enters them
     // under the player's name.

@@ -53,7 +53,7 @@ private:
     QString programDir_;
     QPointer<QWidget> owner_;
     QPointer<YourName> yourName_;
-    QPointer<Record> record_;
+    QPointer<RecordsWindow> record_;
     bool gameOver_ = false;
     QString playerName_;
     bool resumeBlink_ = false;

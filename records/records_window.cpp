@@ -21,9 +21,9 @@ enum Column { kNumberColumn, kNameColumn, kScoreColumn };
 const char* RowName(Column column, int i) {
     static const auto names = [] {
         const char* const kinds[] = {"Number", "NameOf", "ScoreOf"};
-        std::array<std::array<std::string, Record::kPlaces>, 3> all;
+        std::array<std::array<std::string, RecordsWindow::kPlaces>, 3> all;
         for (int c = 0; c < 3; ++c)
-            for (int k = 0; k < Record::kPlaces; ++k) all[c][k] = kinds[c] + std::to_string(k);
+            for (int k = 0; k < RecordsWindow::kPlaces; ++k) all[c][k] = kinds[c] + std::to_string(k);
         return all;
     }();
     return names[column][i].c_str();
@@ -31,7 +31,7 @@ const char* RowName(Column column, int i) {
 
 }  // namespace
 
-ui::Design Record::Layout() {
+ui::Design RecordsWindow::Layout() {
     ui::Design design = {
         {"Record", nullptr, {0, 0, 4425, 3450}},
         {"Frame1", "Record", {120, 120, 4212, 2772}},
@@ -49,7 +49,7 @@ ui::Design Record::Layout() {
     return design;
 }
 
-Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+RecordsWindow::RecordsWindow(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("Record");
     setWindowTitle("Таблица рекордов");
     const ui::Design layout = Layout();
@@ -76,20 +76,20 @@ Record::Record(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::Customiz
     }
 
     Ok = ui::DefaultButton(*this, "ОК", layout, "Ok", dpi);
-    connect(Ok, &QPushButton::clicked, this, &Record::okClicked);
+    connect(Ok, &QPushButton::clicked, this, &RecordsWindow::okClicked);
 
     ui::SetUpDialog(*this, layout, dpi, gameWindow, ui::OutsideClose::Refused);
     // The keyboard starts on OK: Enter and Space press it at once.
     Ok->setFocus();
 }
 
-RecordTable Record::rows() const {
+RecordTable RecordsWindow::rows() const {
     RecordTable table;
     for (int i = 0; i < kPlaces; ++i) table[i] = RecordRow{NameOf_[i]->text(), ScoreOf_[i]->text()};
     return table;
 }
 
-void Record::setRows(const RecordTable& table) {
+void RecordsWindow::setRows(const RecordTable& table) {
     for (int i = 0; i < kPlaces; ++i) {
         NameOf_[i]->setText(table[i].name);
         ScoreOf_[i]->setText(table[i].score);
@@ -100,6 +100,6 @@ void Record::setRows(const RecordTable& table) {
     }
 }
 
-void Record::reject() { Ok->click(); }
+void RecordsWindow::reject() { Ok->click(); }
 
 }  // namespace krb

@@ -1,5 +1,6 @@
 #pragma once
-// `Record`: the window of the table of records. The table lives in its
+// `RecordsWindow`: the window of the table of records (`Record` in the design,
+// and its object name). The table lives in its
 // labels, row 0 the best; the window is made afresh at every opening and
 // filled from the file each time.
 
@@ -18,14 +19,14 @@ class FittingLabel;
 
 namespace krb {
 
-class Record : public QDialog {
+class RecordsWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPlaces = 10;
 
     // The window belongs to `gameWindow`, which is hidden or disabled while
     // the table is up.
-    explicit Record(QWidget* gameWindow = nullptr);
+    explicit RecordsWindow(QWidget* gameWindow = nullptr);
 
     // Where every control lies, in twips: the frame, the 30 labels of the
     // rows (`Number0`..`Number9`, `NameOf0`.., `ScoreOf0`..) and the button.

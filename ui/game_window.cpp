@@ -89,15 +89,14 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     const ScreenInfo& info = screen;
     dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
     Design layout = GameDesignLayout();
-    bool scaled = false;  // `Scaled`: fitted to the screen
-    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled);
+    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_));
     buildControls(layout);
 
     // ...then the cells, showing the game the session dealt, and from now on
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_.all());
-    heard_ = std::make_unique<BoardAccessible>(*board_);
+    heard_ = std::make_unique<HeardBoard>(*board_);
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));

@@ -30,7 +30,7 @@ class QPushButton;
 
 namespace krb::ui {
 
-class BoardAccessible;
+class HeardBoard;
 class BoardKeys;
 class BoardView;
 class HeldKeysActOnce;
@@ -88,7 +88,7 @@ private:
     BoardView* board_ = nullptr;  // `Pole`, the 100 cells
     Commands commands_;
     std::unique_ptr<BoardKeys> keys_;
-    std::unique_ptr<BoardAccessible> heard_;
+    std::unique_ptr<HeardBoard> heard_;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QRegion unpainted_;  // in the window's coordinates

@@ -10,9 +10,9 @@
 
 namespace krb::ui {
 
-BoardAccessible::BoardAccessible(BoardView& board) : board_(board) {}
+HeardBoard::HeardBoard(BoardView& board) : board_(board) {}
 
-void BoardAccessible::showSelection(int cell, int code) {
+void HeardBoard::showSelection(int cell, int code) {
     const int now = code != 0 && cell >= 1 && cell <= krb::kCells ? cell : 0;
     if (selected_ != 0 && selected_ != now) board_.setSelectedBall(selected_, 0);
     selected_ = now;
@@ -21,7 +21,7 @@ void BoardAccessible::showSelection(int cell, int code) {
     if (selected_ != 0) board_.setSelectedBall(selected_, code);
 }
 
-void BoardAccessible::cellShown(int cell, int code, bool blink) {
+void HeardBoard::cellShown(int cell, int code, bool blink) {
     if (cell < 1 || cell > krb::kCells) return;
     // A step of the walk empties the ball's cell and puts the ball into the
     // next one, one change after the other.

@@ -9,9 +9,9 @@ namespace krb::ui {
 
 class BoardView;
 
-class BoardAccessible {
+class HeardBoard {
 public:
-    explicit BoardAccessible(BoardView& board);
+    explicit HeardBoard(BoardView& board);
 
     // The selected ball's cell and code (0, 0 for none): a screen reader
     // hears that cell as selected.

@@ -43,9 +43,9 @@ krb::Rect FitRect(const krb::Rect& rect, ScreenTwips screen, bool sizedToPicture
 // screen that matches in either direction is left alone.
 bool NeedsFitting(ScreenTwips screen);
 
-// The fitting step of the start-up. Does nothing when `Scaled` is already
-// set or the screen does not need it; otherwise fits every placement and
-// sets `Scaled`. Returns whether it fitted.
-bool FitToScreen(Design& layout, ScreenTwips screen, bool& Scaled);
+// The fitting step of the start-up, which runs once: does nothing when the
+// screen does not need it, otherwise fits every placement. Returns whether
+// it fitted.
+bool FitToScreen(Design& layout, ScreenTwips screen);
 
 }  // namespace krb::ui

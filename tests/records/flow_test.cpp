@@ -55,7 +55,7 @@ protected:
 
     // The name window and the table on the screen, or nullptr.
     static YourName* nameWindow() { return test::ShownWindow<YourName>("YourName"); }
-    static Record* table() { return test::ShownWindow<Record>("Record"); }
+    static RecordsWindow* table() { return test::ShownWindow<RecordsWindow>("Record"); }
     static QLabel* yourScore() { return Control<QLabel>(nameWindow(), "YourScore"); }
 
     // Types into the name box and clicks its OK.

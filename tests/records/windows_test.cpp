@@ -91,7 +91,7 @@ TEST(YourNameWindow, LayoutAndTexts) {
 }
 
 TEST(RecordWindow, LayoutAndTexts) {
-    Record w;
+    RecordsWindow w;
     EXPECT_EQ(w.objectName(), QString("Record"));
     EXPECT_EQ(w.windowTitle(), QString("Таблица рекордов"));
     ExpectFixedCentred(w, QSize(295, 230));
@@ -133,7 +133,7 @@ TEST(GameOverWindows, BelongToTheMainWindowAndKeepItsInput) {
     QWidget game;
     game.show();
     YourName name(&game);
-    Record record(&game);
+    RecordsWindow record(&game);
     for (QWidget* w : {static_cast<QWidget*>(&name), static_cast<QWidget*>(&record)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(w->parentWidget(), nullptr) << "not a child: disabling the main window leaves it usable";
@@ -171,8 +171,8 @@ TEST(YourNameWindow, EnterPressesOkAndEscAndOutsideClosesAreRefused) {
 
 TEST(RecordWindow, EnterSpaceAndEscPressOk) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
-        Record w;
-        QSignalSpy ok(&w, &Record::okClicked);
+        RecordsWindow w;
+        QSignalSpy ok(&w, &RecordsWindow::okClicked);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_TRUE(Control<QPushButton>(&w, "Ok")->hasFocus()) << "the keyboard starts on OK, and its focus shows";
@@ -184,7 +184,7 @@ TEST(RecordWindow, EnterSpaceAndEscPressOk) {
 // The boxes are fixed; the fonts give way so a long name and a long score
 // stay whole, while a short one keeps the full size.
 TEST(RecordWindow, WideNamesAndLongScoresShowWhole) {
-    Record w;
+    RecordsWindow w;
     RecordTable table;
     table[0] = RecordRow{QString(20, QChar(0x416)), "1234567890123"};  // twenty Ж
     table[1] = RecordRow{"WWWWWWWWWWWWWWWWWWWW", "9999999999999"};

@@ -239,7 +239,7 @@ TEST_F(GameWindowTest, EveryCommandIsAnActionItsButtonShows) {
     // The records table's action opens the table as its button does.
     for (QAction* a : window->actions())
         if (a->text() == QStringLiteral("Таблица рекордов")) a->trigger();
-    auto* table = krb::test::ShownWindow<krb::Record>("Record");
+    auto* table = krb::test::ShownWindow<krb::RecordsWindow>("Record");
     ASSERT_NE(table, nullptr);
     QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);
 }
@@ -328,7 +328,7 @@ TEST_F(GameWindowTest, AKeyHeldOnAButtonPressesItOnce) {
         }
         control<QPushButton>("Records")->setFocus();
         test::HoldKey(Qt::Key_Return, Qt::NoModifier, 5, marked);
-        auto* table = krb::test::ShownWindow<krb::Record>("Record");
+        auto* table = krb::test::ShownWindow<krb::RecordsWindow>("Record");
         ASSERT_NE(table, nullptr) << "the table is still up" << (marked ? "" : ", repeats unmarked");
         EXPECT_FALSE(window->isVisible());
         QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);

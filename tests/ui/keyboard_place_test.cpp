@@ -362,13 +362,13 @@ TEST_F(KeyboardPlaceTest, AfterTheGameOverTheKeyboardIsOnTheBoard) {
     ASSERT_EQ(krb::test::ShownWindow<krb::YourName>("YourName"), name);
     QTest::keyClicks(QApplication::focusWidget(), "Vasya");
     key(Qt::Key_Return);
-    krb::Record* record = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (record = krb::test::ShownWindow<krb::Record>("Record")) != nullptr; },
+    krb::RecordsWindow* record = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (record = krb::test::ShownWindow<krb::RecordsWindow>("Record")) != nullptr; },
                                 2000));
     ASSERT_TRUE(KeyboardIn(record));
     key(Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(krb::test::ShownWindow<krb::Record>("Record"), nullptr);
+    EXPECT_EQ(krb::test::ShownWindow<krb::RecordsWindow>("Record"), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(KeyboardOnCell(100)) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("records")));

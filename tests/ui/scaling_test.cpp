@@ -55,34 +55,28 @@ TEST(FitToScreen, StartUpCases) {
     struct Case {
         const char* what;
         ScreenTwips screen;
-        bool scaledBefore;
         bool scaled;
         krb::Rect window, pole0, frame1, red, exitPr;
     };
     const krb::Rect designWindow{0, 0, 7065, 4875}, designPole0{120, 120, 456, 468},
         designFrame1{4800, 0, 2172, 4812}, designRed{960, 120, 570, 585}, designExit{120, 4320, 1932, 372};
     for (const Case& c : {
-             Case{"exactly the design size", {9600, 7200}, false, false, designWindow, designPole0, designFrame1,
+             Case{"exactly the design size", {9600, 7200}, false, designWindow, designPole0, designFrame1,
                   designRed, designExit},
-             Case{"only the width differs", {12000, 7200}, false, false, designWindow, designPole0, designFrame1,
+             Case{"only the width differs", {12000, 7200}, false, designWindow, designPole0, designFrame1,
                   designRed, designExit},
-             Case{"only the height differs", {9600, 9000}, false, false, designWindow, designPole0, designFrame1,
-                  designRed, designExit},
-             Case{"already fitted once", {12000, 9000}, true, true, designWindow, designPole0, designFrame1,
+             Case{"only the height differs", {9600, 9000}, false, designWindow, designPole0, designFrame1,
                   designRed, designExit},
              // Every place and size grows by a quarter with the remainder dropped;
              // the template balls are sized to their pictures and only move.
-             Case{"a quarter larger", {12000, 9000}, false, true, {0, 0, 8831, 6093}, {150, 150, 570, 585},
+             Case{"a quarter larger", {12000, 9000}, true, {0, 0, 8831, 6093}, {150, 150, 570, 585},
                   {6000, 0, 2715, 6015}, {1200, 150, 570, 585}, {150, 5400, 2415, 465}},
              // 1080 x 3840 pixels: the height is 57600 twips, eight times the design.
-             Case{"a very tall screen", {16200, 57600}, false, true, {0, 0, 11922, 39000}, {202, 960, 769, 3744},
+             Case{"a very tall screen", {16200, 57600}, true, {0, 0, 11922, 39000}, {202, 960, 769, 3744},
                   {8100, 0, 3665, 38496}, {1620, 960, 570, 585}, {202, 34560, 3260, 2976}},
          }) {
         Design layout = GameDesignLayout();
-        bool scaled = c.scaledBefore;
-        const bool fitted = FitToScreen(layout, c.screen, scaled);
-        EXPECT_EQ(fitted, c.scaled && !c.scaledBefore) << c.what;
-        EXPECT_EQ(scaled, c.scaled) << c.what;
+        EXPECT_EQ(FitToScreen(layout, c.screen), c.scaled) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Game").rect, c.window) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Pole0").rect, c.pole0) << c.what;
         EXPECT_EQ(PlacementOf(layout, "Frame1").rect, c.frame1) << c.what;
@@ -94,8 +88,7 @@ TEST(FitToScreen, StartUpCases) {
 TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
     Design layout = GameDesignLayout();
     const Design design = layout;
-    bool scaled = false;
-    ASSERT_TRUE(FitToScreen(layout, {19200, 14400}, scaled));
+    ASSERT_TRUE(FitToScreen(layout, {19200, 14400}));
     ASSERT_EQ(layout.size(), design.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const krb::Rect& d = design[i].rect;
