@@ -2,6 +2,7 @@
 # Runs the benchmarks of the game as a player meets it and prints their
 # figures beside the targets: start-up against a bare Qt window, the animated
 # move, the processor time of a blinking ball, hostile saved games of 1 GiB,
+# the files dialog in a folder of 100,000 saved games (FILES_GAMES),
 # "Выход" to the end of the process, and the sound back ends side by side
 # (bench/sound_bench.sh, SOUND_RUNS turns each, 10 here by default).
 # The windows open in a virtual X server of their own; when PulseAudio is
@@ -14,7 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 bin=$build/bin
-for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench krb_exit_bench krb_sound_bench; do
+for b in krb_startup_bench krb_move_bench krb_blink_cpu_bench krb_load_bench krb_files_dialog_bench krb_exit_bench \
+  krb_sound_bench; do
   [ -x "$bin/$b" ] || { echo "no $bin/$b: build first (make build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -53,6 +55,9 @@ echo "A blinking ball"
 "$bin/krb_blink_cpu_bench" "${BLINK_SECONDS:-10}"
 echo
 "$bin/krb_load_bench"
+echo
+echo "\"Загрузить игру\" in a folder of many saved games"
+"$bin/krb_files_dialog_bench" "${FILES_GAMES:-100000}"
 echo
 echo "\"Выход\" to the end of the process, a ball having blinked"
 if [ "$sound" != none ]; then

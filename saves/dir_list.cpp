@@ -31,8 +31,9 @@ public:
 
 }  // namespace
 
-DirList::DirList(QWidget* parent)
+DirList::DirList(std::function<QStringList(const QString&)> subfoldersOf, QWidget* parent)
     : QListWidget(parent),
+      subfoldersOf_(std::move(subfoldersOf)),
       rootIcon_(style()->standardIcon(QStyle::SP_DriveHDIcon)),
       openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(style()->standardIcon(QStyle::SP_DirIcon)) {
@@ -71,8 +72,7 @@ void DirList::fill() {
         open = item;
     }
 
-    const QStringList subdirs =
-        QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subdirs = subfoldersOf_(path_);
     for (const QString& name : subdirs) {
         auto* item = new QListWidgetItem(closedIcon_, name, this);
         item->setData(kPathRole, QDir(path_).filePath(name));

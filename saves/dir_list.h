@@ -7,13 +7,17 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace krb {
 
 class DirList : public QListWidget {
     Q_OBJECT
 public:
-    explicit DirList(QWidget* parent = nullptr);
+    // `subfoldersOf` gives the folders in a folder, sorted, as they are to be
+    // listed: the files dialog reads a folder once for them and its games.
+    explicit DirList(std::function<QStringList(const QString&)> subfoldersOf, QWidget* parent = nullptr);
 
     // The open directory, absolute and clean.
     QString path() const { return path_; }
@@ -30,6 +34,7 @@ signals:
 private:
     void fill();
 
+    std::function<QStringList(const QString&)> subfoldersOf_;
     QString path_;
     // The style's own pictures: the drive at the root, open folders down the
     // chain, closed ones below.

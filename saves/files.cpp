@@ -6,13 +6,15 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "saves/dir_list.h"
+#include "saves/game_list.h"
 #include "widgets/design.h"
 #include "widgets/game_dialog.h"
 
@@ -37,6 +39,17 @@ ui::Design FilesDesign() {
     };
 }
 
+// The rows of the games are all alike: each as the first one is. A view of
+// rows all alike measures one of them, the last, which would put every game
+// in order before the first is shown; the first is in order at once.
+class FirstRowMeasure : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index.sibling(0, 0));
+    }
+};
+
 bool DriveAvailable(const QString& root) {
     const QStorageInfo volume(root);
     const QFileInfo dir(root);
@@ -57,9 +70,23 @@ Files::Files(Prompts& prompts, QWidget* gameWindow, QString programDir)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     drive1_ = new QComboBox(this);
-    dir1_ = new DirList(this);
-    file1_ = new QListWidget(this);
+    games_ = new GameList(this);
+    // A folder opened is read once, for its folders and its games.
+    dir1_ = new DirList(
+        [this](const QString& dir) {
+            listFiles(dir);
+            return games_->subfolders();
+        },
+        this);
+    // The games of a folder may be many: the list's rows are all of one
+    // height, so that it never measures them one by one, and each row's
+    // text is made as it is shown.
+    file1_ = new QListView(this);
+    file1_->setUniformItemSizes(true);
+    file1_->setItemDelegate(new FirstRowMeasure(file1_));
+    file1_->setModel(games_);
     file1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    file1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     file1_->installEventFilter(this);
     command1_ = new QPushButton("ОК", this);
     command2_ = new QPushButton("Отмена", this);
@@ -81,11 +108,10 @@ Files::Files(Prompts& prompts, QWidget* gameWindow, QString programDir)
 
     connect(command1_, &QPushButton::clicked, this, &Files::okClicked);
     connect(command2_, &QPushButton::clicked, this, &Files::cancelClicked);
-    connect(dir1_, &DirList::pathChanged, this, &Files::listFiles);
     // A double-click on a game chooses it and acts as OK.
-    connect(file1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item == nullptr) return;
-        file1_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    connect(file1_, &QListView::doubleClicked, this, [this](const QModelIndex& game) {
+        if (!game.isValid()) return;
+        file1_->selectionModel()->setCurrentIndex(game, QItemSelectionModel::ClearAndSelect);
         okClicked();
     });
     connect(drive1_, &QComboBox::currentIndexChanged, this, &Files::driveChosen);
@@ -150,32 +176,27 @@ void Files::setDrives(const QList<Drive>& drives) {
 }
 
 void Files::listFiles(const QString& dir) {
-    file1_->clear();
     // Names are matched without regard to case. A game saved under a name
     // that starts with a dot is a hidden file here, and listed all the same.
-    const QStringList names =
-        QDir(dir).entryList({"*.krb"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    file1_->addItems(names);
+    games_->list(dir);
     // The first game is chosen, as the keyboard finds the list; Up and Down
     // choose another.
-    if (file1_->count() > 0) file1_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    if (games_->rowCount() > 0)
+        file1_->selectionModel()->setCurrentIndex(games_->index(0), QItemSelectionModel::ClearAndSelect);
 }
 
-void Files::loadStep() {
-    dir1_->setPath(programDir_);
-    listFiles(dir1_->path());
-}
+void Files::loadStep() { dir1_->setPath(programDir_); }
 
 void Files::okClicked() {
     if (unloaded_) return;
-    const QList<QListWidgetItem*> picked = file1_->selectedItems();
+    const QModelIndexList picked = file1_->selectionModel()->selectedIndexes();
     if (picked.isEmpty()) {
         prompts_.message(kNoFileText, kNoFileTitle, Icon::Warning);
         return;
     }
     // The directory's own path ends with a separator only at the root, and
     // QDir joins either without doubling it.
-    const QString gameFile = QDir(dir1_->path()).filePath(picked.front()->text());
+    const QString gameFile = QDir(dir1_->path()).filePath(games_->name(picked.front().row()));
     unload();
     emit chosen(gameFile);
 }

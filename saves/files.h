@@ -12,12 +12,13 @@
 #include "widgets/prompts.h"
 
 class QComboBox;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace krb {
 
 class DirList;
+class GameList;
 
 class Files : public QDialog {
     Q_OBJECT
@@ -68,7 +69,8 @@ private:
 
     QComboBox* drive1_ = nullptr;
     DirList* dir1_ = nullptr;
-    QListWidget* file1_ = nullptr;
+    QListView* file1_ = nullptr;
+    GameList* games_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
 };

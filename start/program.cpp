@@ -22,12 +22,15 @@ namespace {
 // desktop entry and icon, and names the player's data folder of an
 // installed game (~/.local/share/ru.krombiki.krombiki), apart from the
 // installed share/krombiki even when the game is installed into ~/.local.
-ProgramDirs SetUpApplication(QApplication& app) {
+ProgramDirs SetUpApplication(QApplication& app, const QString& filesDir) {
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
     ApplyGameLook(app);
     QApplication::setWindowIcon(WindowIcon());
-    return ProgramDirsOf(QCoreApplication::applicationDirPath(), PlayersDataDir(QStringLiteral(KRB_APP_ID)));
+    ProgramDirs dirs =
+        ProgramDirsOf(QCoreApplication::applicationDirPath(), PlayersDataDir(QStringLiteral(KRB_APP_ID)));
+    if (!filesDir.isEmpty()) dirs.files = filesDir;
+    return dirs;
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ ProgramDirs SetUpApplication(QApplication& app) {
 // In the order they are made, and gone in the reverse: the window before
 // the game it shows, the game before the seams it plays through.
 struct Program::Parts {
-    explicit Parts(QApplication& app) : dirs(SetUpApplication(app)) {}
+    Parts(QApplication& app, const QString& filesDir) : dirs(SetUpApplication(app, filesDir)) {}
 
     ProgramDirs dirs;
     PulsePlayer player;
@@ -47,7 +50,7 @@ struct Program::Parts {
     GameWindow window{session, prompts, dirs.files, PrimaryScreen()};
 };
 
-Program::Program(QApplication& app) : parts_(std::make_unique<Parts>(app)) {
+Program::Program(QApplication& app, const QString& filesDir) : parts_(std::make_unique<Parts>(app, filesDir)) {
     parts_->prompts.setParentWindow(&parts_->window);  // the message boxes belong to the main window
 }
 

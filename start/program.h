@@ -6,6 +6,7 @@
 // program's main() builds it, and so does every benchmark and probe that
 // measures the game, so none of them puts the game together on its own.
 
+#include <QString>
 #include <memory>
 
 class QApplication;
@@ -20,8 +21,10 @@ class Program {
 public:
     // `app` is made, with the Qt options of the game chosen before it
     // (start/qt_options.h). The main window is fitted to the primary screen
-    // and not shown yet.
-    explicit Program(QApplication& app);
+    // and not shown yet. `filesDir`, when given, holds the saved games and
+    // the records in place of the game's own folder (a benchmark's folder of
+    // many games).
+    explicit Program(QApplication& app, const QString& filesDir = QString());
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -52,10 +53,18 @@ public:
     }
 };
 
-QStringList Texts(const QListWidget* list) {
+QStringList Texts(const QAbstractItemView* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    const QAbstractItemModel* rows = list->model();
+    for (int i = 0; i < rows->rowCount(); ++i) out << rows->index(i, 0).data().toString();
     return out;
+}
+
+// The row of `list` that shows `text`.
+QModelIndex RowOf(const QAbstractItemView* list, const QString& text) {
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
+    return found.size() == 1 ? found.front() : QModelIndex();
 }
 
 class CommandsTest : public ::testing::Test {
@@ -113,7 +122,7 @@ protected:
         EXPECT_NE(dialog(), nullptr);
         return dialog() == nullptr ? nullptr : dialog()->findChild<T*>(name);
     }
-    QListWidget* file1() const { return control<QListWidget>("File1"); }
+    QListView* file1() const { return control<QListView>("File1"); }
     krb::DirList* dir1() const { return control<krb::DirList>("Dir1"); }
 
     void openDirEntry(const QString& text) {
@@ -124,19 +133,18 @@ protected:
         QTest::keyClick(list, Qt::Key_Return);
     }
     void chooseFile(const QString& name) {
-        QListWidget* list = file1();
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-        ASSERT_TRUE(found.front()->isSelected());
+        QListView* list = file1();
+        const QModelIndex found = RowOf(list, name);
+        ASSERT_TRUE(found.isValid()) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found).center());
+        ASSERT_TRUE(list->selectionModel()->isSelected(found));
     }
     // Ctrl and a click on the chosen game let it go: no game is chosen.
     void chooseNoFile() {
-        QListWidget* list = file1();
-        for (QListWidgetItem* item : list->selectedItems())
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              list->visualItemRect(item).center());
-        ASSERT_TRUE(list->selectedItems().isEmpty());
+        QListView* list = file1();
+        for (const QModelIndex& chosen : list->selectionModel()->selectedIndexes())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(chosen).center());
+        ASSERT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
     }
     void click(const char* button) { control<QPushButton>(button)->click(); }
 };
@@ -426,13 +434,13 @@ TEST_F(CommandsTest, EnterOrADoubleClickOnAGameLoadsIt) {
         game.setScore("0");
         game.empty(1);
         commands->loadingClicked();
-        QListWidget* list = file1();
+        QListView* list = file1();
         chooseNoFile();
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_NE(dialog(), nullptr) << "nothing chosen";
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox("Не указан файл!", "Ошибка!", Icon::Warning)}));
         prompts.shown.clear();
-        const QPoint at = list->visualItemRect(list->item(0)).center();
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
         if (enter) {
             chooseFile("a.krb");
             QTest::keyClick(list, Qt::Key_Return);

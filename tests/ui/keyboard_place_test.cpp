@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -261,7 +261,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
         EXPECT_NE(dialog, nullptr);
         // The keyboard is on the list of games.
         if (dialog != nullptr) {
-            auto* file1 = krb::test::Control<QListWidget>(dialog, "File1");
+            auto* file1 = krb::test::Control<QListView>(dialog, "File1");
             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == file1; }, 2000))
                 << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
         }
@@ -270,14 +270,17 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
 
     krb::Files* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    auto* file1 = krb::test::Control<QListWidget>(dialog, "File1");
-    ASSERT_EQ(file1->selectedItems().size(), 1);
-    EXPECT_EQ(file1->selectedItems().front()->text(), "a.krb") << "the first game is chosen";
+    auto* file1 = krb::test::Control<QListView>(dialog, "File1");
+    auto chosen = [&] {
+        const QModelIndexList rows = file1->selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows.front().data().toString() : QStringLiteral("(%1 chosen)").arg(rows.size());
+    };
+    EXPECT_EQ(chosen(), "a.krb") << "the first game is chosen";
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    EXPECT_EQ(file1->selectedItems().front()->text(), "c.krb");
+    EXPECT_EQ(chosen(), "c.krb");
     key(Qt::Key_Up);
-    EXPECT_EQ(file1->selectedItems().front()->text(), "b.krb");
+    EXPECT_EQ(chosen(), "b.krb");
     key(Qt::Key_Down);
     key(Qt::Key_Return);  // loads c
     EXPECT_EQ(files(), nullptr);
