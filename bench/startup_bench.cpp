@@ -126,25 +126,27 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Time and memory against the bare window; memory also against the
-    // window of the game's size, within a narrower margin.
-    constexpr double kTarget = 1.15, kSizedMemoryTarget = 1.05;
+    // Time and memory against the bare window; both also against the window
+    // of the game's size, within a narrower margin.
+    constexpr double kTarget = 1.15, kSizedTarget = 1.05;
     const double lm = Median(series[0].mainMs), ls = Median(series[0].spawnMs);
     const double lr = Median(series[0].maxrssKb) / 1024;
+    const double wm = Median(series[1].mainMs);
     const double wr = Median(series[1].maxrssKb) / 1024;
     std::printf("Start-up to the first painted frame, medians of %d runs each (targets: time and memory <= %.2f x the "
-                "bare window, memory <= %.2f x the bare window of the game's size)\n",
-                runs, kTarget, kSizedMemoryTarget);
+                "bare window; time from main() and memory <= %.2f x the bare window of the game's size)\n",
+                runs, kTarget, kSizedTarget);
     std::printf("%-34s %12s %12s %12s   %s\n", "", "from main()", "from spawn", "peak memory",
-                "x the bare window: main, spawn, memory; memory x the sized one");
+                "x the bare window: main, spawn, memory; x the sized one: main, memory");
     for (size_t k = 0; k < names.size(); ++k) {
         const double m = Median(series[k].mainMs), s = Median(series[k].spawnMs);
         const double r = Median(series[k].maxrssKb) / 1024;
         std::printf("%-34s %9.1f ms %9.1f ms %8.1f MiB", names[k].c_str(), m, s, r);
         if (k > 0) std::printf("   %.2f %.2f %.3f", m / lm, s / ls, r / lr);
         if (k > 1) {
-            const bool meets = m / lm <= kTarget && s / ls <= kTarget && r / lr <= kTarget && r / wr <= kSizedMemoryTarget;
-            std::printf("; %.3f %s", r / wr, meets ? "meets" : "MISSES");
+            const bool meets = m / lm <= kTarget && s / ls <= kTarget && r / lr <= kTarget && m / wm <= kSizedTarget &&
+                               r / wr <= kSizedTarget;
+            std::printf("; %.3f %.3f %s", m / wm, r / wr, meets ? "meets" : "MISSES");
         }
         std::printf("\n");
     }
