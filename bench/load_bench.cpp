@@ -50,7 +50,9 @@ const char* Told(krb::SavedGame::Damage damage) {
 // A load as `LoadS` makes it: the file read, then put on the board.
 krb::SavedGame::Damage Load(krb::Game& game, const QString& path) {
     const krb::SavedGame read = krb::ReadSavedGame(path);
-    game.loadPosition(krb::Position{read.score.value_or(game.score()), read.codes});
+    krb::Position position = read.position;
+    if (!read.scoreRead) position.score = game.score();
+    game.loadPosition(position);
     return read.damage;
 }
 

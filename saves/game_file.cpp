@@ -1,6 +1,5 @@
 #include "saves/game_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -18,16 +17,6 @@ namespace {
 constexpr int kScoreAndCells = 1 + kCells;
 // Every score a turn can make is a value the reader takes back.
 static_assert(kLongestScore == static_cast<std::size_t>(kLongestValueLine));
-
-const char* const kReplaceQuestion = "Такой файл существует, заменить?";
-const char* const kSaveTitle = "Сохранение";
-const char* const kSavedText = "Игра удачно сохранена!";
-const char* const kSavedTitle = "Игра сохранена!";
-const char* const kSaveFailedText = "Не удалось записать файл игры!";
-const char* const kSaveFailedTitle = "Игра не сохранена!";
-const char* const kDamagedText = "Файл сохраненной игры испорчен!";
-const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
-const char* const kErrorTitle = "Ошибка";
 
 // A code line holds a number; 1..5 stand for the five balls, and anything
 // else, a number or not, leaves the cell empty. "3", " 3 ", "03", "+3" and
@@ -74,23 +63,6 @@ bool WriteSavedGame(const QString& path, const Position& position) {
     return FitsOneLine(ScoreLine(position.score)) && ReplaceFile(path, SavedGameBytes(position));
 }
 
-void Save(MidEnd& game, const QString& path, Prompts& prompts) {
-    if (path.isEmpty()) return;
-
-    // A path without its folder (no data folder could be named for the
-    // player) is never written: it would land wherever the game was started.
-    if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
-        game.forgetSelection();
-        if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
-    }
-
-    if (WriteSavedGame(path, game.position())) {
-        prompts.message(kSavedText, kSavedTitle, Icon::Information);
-    } else {
-        prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
-    }
-}
-
 SavedGame ReadSavedGame(const QString& path) {
     SavedGame read;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -116,29 +88,13 @@ SavedGame ReadSavedGame(const QString& path) {
             return read;
         }
         if (n == 0) {
-            read.score = FromCp1251(value).toStdString();
+            read.position.score = FromCp1251(value).toStdString();
+            read.scoreRead = true;
         } else {
-            read.codes[n] = CodeOf(value);
+            read.position.codes[n] = CodeOf(value);
         }
     }
     return read;
-}
-
-void LoadS(MidEnd& game, const QString& path, Prompts& prompts) {
-    const SavedGame read = ReadSavedGame(path);
-
-    // The board is the file's, as far as the file could be read, whatever
-    // came of it. A game that went between the list and the OK leaves the
-    // board empty, and the selection forgotten too: its ball is no longer
-    // on the board to travel.
-    game.loadPosition(Position{read.score.value_or(game.game().score()), read.codes});
-
-    switch (read.damage) {
-        case SavedGame::Damage::None:
-        case SavedGame::Damage::Missing: break;
-        case SavedGame::Damage::Unreadable: prompts.message(kUnreadableText, kErrorTitle, Icon::Critical); break;
-        case SavedGame::Damage::EndsEarly: prompts.message(kDamagedText, kErrorTitle, Icon::Critical); break;
-    }
 }
 
 }  // namespace krb

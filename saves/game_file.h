@@ -1,23 +1,17 @@
 #pragma once
-// The saved game: `Save` writes the score and the 100 colour codes to the
-// game file; `LoadS` reads such a file back onto the board. A load is three
-// plain steps: `ReadSavedGame` reads the file, the game in progress puts
-// what was read on the board, and `LoadS` tells the player what went wrong.
+// The saved-game file, its reader and its writer: the score and the 100
+// colour codes of a position. They know no window and no game in progress;
+// the save and load commands (saves/save_load_commands.h) ask and tell the
+// player around them.
 //
 // The file is Windows-1251 text, one value a line, CR LF: line 1 the score
 // text, lines 2..101 the codes of cells 1..100 (" 3 " for a blue ball).
-// Neither procedure builds the path: the save and load commands hand them
-// the game file's full path.
+// Neither builds the path: the commands hand them the file's full path.
 
 #include <QByteArray>
 #include <QString>
-#include <array>
-#include <optional>
-#include <string>
 
 #include "board/game.h"
-#include "session/mid_end.h"
-#include "widgets/prompts.h"
 
 namespace krb {
 
@@ -31,8 +25,10 @@ struct SavedGame {
         EndsEarly,   // fewer than 101 values, or a value longer than any the game writes
     };
     Damage damage = Damage::None;
-    std::optional<std::string> score;     // none when line 1 was not read
-    std::array<int, kCells + 1> codes{};  // cells not read are empty
+    // The score and the codes as far as the file could be read: cells not
+    // read are empty, and the score is the file's only when `scoreRead`.
+    Position position;
+    bool scoreRead = false;
 };
 
 // Reads the game file at `path`; it never shows anything.
@@ -44,19 +40,5 @@ QByteArray SavedGameBytes(const Position& position);
 // Writes `position` to `path`: true only once the whole file is on disk and
 // would load back as it was. A failed write leaves the old file whole.
 bool WriteSavedGame(const QString& path, const Position& position);
-
-// Writes the game's position to the game file at `path`; nothing happens
-// when the path is empty. Asks before replacing a file, with the selection
-// forgotten and the blink stopped first. The success message comes only
-// once the whole file is on disk; a failed save says so, as does a path
-// without its folder.
-void Save(MidEnd& game, const QString& path, Prompts& prompts);
-
-// Reads the game file at `path` and puts it on the board: the blink
-// stopped, the selection forgotten, the score and the cells as far as the
-// file could be read (the rest empty), no sweep. A file that ends early or
-// cannot be read says so; a file that is not there leaves an empty board
-// with the score as it was, and says nothing.
-void LoadS(MidEnd& game, const QString& path, Prompts& prompts);
 
 }  // namespace krb

@@ -1,12 +1,23 @@
 #include "saves/save_load_commands.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "saves/game_file.h"
 
 namespace krb {
 
 namespace {
+
+const char* const kReplaceQuestion = "Такой файл существует, заменить?";
+const char* const kSaveTitle = "Сохранение";
+const char* const kSavedText = "Игра удачно сохранена!";
+const char* const kSavedTitle = "Игра сохранена!";
+const char* const kSaveFailedText = "Не удалось записать файл игры!";
+const char* const kSaveFailedTitle = "Игра не сохранена!";
+const char* const kDamagedText = "Файл сохраненной игры испорчен!";
+const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
+const char* const kErrorTitle = "Ошибка";
 
 const char* const kNamePrompt = "Введите имя файла";
 const char* const kNameTitle = "Сохранение игры";
@@ -23,6 +34,42 @@ bool SaveNameAllowed(const QString& name) {
 }
 
 }  // namespace
+
+void Save(MidEnd& game, const QString& path, Prompts& prompts) {
+    if (path.isEmpty()) return;
+
+    // A path without its folder (no data folder could be named for the
+    // player) is never written: it would land wherever the game was started.
+    if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
+        game.forgetSelection();
+        if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+    }
+
+    if (WriteSavedGame(path, game.position())) {
+        prompts.message(kSavedText, kSavedTitle, Icon::Information);
+    } else {
+        prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+    }
+}
+
+void LoadS(MidEnd& game, const QString& path, Prompts& prompts) {
+    const SavedGame read = ReadSavedGame(path);
+
+    // The board is the file's, as far as the file could be read, whatever
+    // came of it. A game that went between the list and the OK leaves the
+    // board empty, and the selection forgotten too: its ball is no longer
+    // on the board to travel.
+    Position position = read.position;
+    if (!read.scoreRead) position.score = game.game().score();
+    game.loadPosition(position);
+
+    switch (read.damage) {
+        case SavedGame::Damage::None:
+        case SavedGame::Damage::Missing: break;
+        case SavedGame::Damage::Unreadable: prompts.message(kUnreadableText, kErrorTitle, Icon::Critical); break;
+        case SavedGame::Damage::EndsEarly: prompts.message(kDamagedText, kErrorTitle, Icon::Critical); break;
+    }
+}
 
 SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner)
     : game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {}

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "saves/game_file.h"
+#include "saves/save_load_commands.h"
 #include "tests/faults/known_files.h"
 #include "records/records_file.h"
 

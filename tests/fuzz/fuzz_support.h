@@ -1,7 +1,7 @@
 #pragma once
-// What the file fuzzers share: a game whose seams do nothing, prompts that
-// answer every question with Yes and keep every message, a scratch folder
-// for the files each input becomes, and a check that stops the run loudly.
+// What the file fuzzers share: a scratch folder for the files each input
+// becomes, and a check that stops the run loudly. They link the file formats
+// and Qt Core, nothing more.
 
 #include <QByteArray>
 #include <QDir>
@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "board/game.h"
-#include "widgets/prompts.h"
-#include "tests/support/test_mid_end.h"
 
 namespace krb::fuzz {
 
@@ -29,30 +26,6 @@ namespace krb::fuzz {
             std::abort();                                                                 \
         }                                                                                 \
     } while (0)
-
-using QuietGame = test::TestMidEnd;
-
-class YesPrompts : public Prompts {
-public:
-    struct Message {
-        std::string text;
-        Icon icon;
-    };
-    std::vector<Message> messages;
-    int questions = 0;
-
-    void message(const std::string& text, const std::string&, Icon icon) override {
-        messages.push_back({text, icon});
-    }
-    bool askYesNo(const std::string&, const std::string&) override {
-        ++questions;
-        return true;
-    }
-    std::string input(const std::string&, const std::string&) override {
-        KRB_FUZZ_CHECK(!"the file procedures never ask for a text");
-        return {};
-    }
-};
 
 // A folder for the files of the run. Every input writes a file or two, so the
 // folder lies in memory where the system has such a place: a saved file's

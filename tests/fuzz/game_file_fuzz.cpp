@@ -1,25 +1,22 @@
 // Feeds arbitrary bytes to the saved-game reader as a file on disk. Whatever
-// the file holds, the load must leave a board of codes 0..5, a score of
-// bounded length, no selection and a stopped blink, and must report damage
-// exactly when it gives up. The position it leaves, saved and loaded again,
-// must come back unchanged: a game the player continues from a strange file
-// must still save and load like any other.
+// the file holds, the reading must give codes 0..5 and a score of bounded
+// length, and tell damage exactly when it gives up; put on the board as the
+// load puts it, it leaves no selection and a stopped blink. The position it
+// leaves, written and read again, must come back unchanged: a game the
+// player continues from a strange file must still save and load like any
+// other.
 
 #include <cmath>
 #include <cstdint>
 
 #include "textfiles/fields.h"
-#include "tests/fuzz/fuzz_support.h"
-#include "saves/game_file.h"
+#include "board/game.h"
 #include "board/score.h"
+#include "saves/game_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-using krb::fuzz::QuietGame;
-using krb::fuzz::YesPrompts;
-
-const std::string kDamaged = "Файл сохраненной игры испорчен!";
-const std::string kSaved = "Игра удачно сохранена!";
 
 // One value of the file decodes to at most this many bytes of UTF-8.
 constexpr std::size_t kScoreBound = 3 * krb::FieldReader::kDefaultLimit;
@@ -37,11 +34,20 @@ Position PositionOf(const krb::Game& game) {
     return p;
 }
 
-// A load as the dialog's OK starts it; true when the file was read whole.
-bool Load(QuietGame& rig, const QString& path, YesPrompts& prompts) {
-    const bool whole = krb::ReadSavedGame(path).damage == krb::SavedGame::Damage::None;
-    krb::LoadS(rig, path, prompts);
-    return whole;
+// A load as the game in progress makes it (the blink stopped, the selection
+// forgotten, the position put on the board, the score kept when the file
+// gave none); true when the file was read whole. A plain file always opens,
+// so it is whole or it ends early.
+bool Load(krb::Game& game, const QString& path) {
+    const krb::SavedGame read = krb::ReadSavedGame(path);
+    KRB_FUZZ_CHECK(read.damage == krb::SavedGame::Damage::None || read.damage == krb::SavedGame::Damage::EndsEarly);
+    KRB_FUZZ_CHECK(read.scoreRead || read.damage == krb::SavedGame::Damage::EndsEarly);
+    krb::Position position = read.position;
+    if (!read.scoreRead) position.score = game.score();
+    game.stopBlink();
+    game.AllNull();
+    game.loadPosition(position);
+    return read.damage == krb::SavedGame::Damage::None;
 }
 
 }  // namespace
@@ -54,36 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A game in progress with a ball selected and blinking, as the load
     // command finds it.
-    QuietGame rig;
-    rig.rules.setScore("41");
-    for (int k = 1; k <= krb::kCells; k += 7) rig.rules.put(k, 1 + k % 5);
-    rig.rules.PoleClick(8);
-    KRB_FUZZ_CHECK(rig.rules.startPole() == 8 && rig.rules.blinking());
+    krb::Game rules;
+    rules.setScore("41");
+    for (int k = 1; k <= krb::kCells; k += 7) rules.put(k, 1 + k % 5);
+    rules.PoleClick(8);
+    KRB_FUZZ_CHECK(rules.startPole() == 8 && rules.blinking());
 
-    YesPrompts prompts;
-    const bool readWhole = Load(rig, input, prompts);
+    Load(rules, input);
 
     for (int k = 1; k <= krb::kCells; ++k) {
-        const int code = rig.rules.colourOf(k);
+        const int code = rules.colourOf(k);
         KRB_FUZZ_CHECK(code >= krb::kEmpty && code <= krb::kSer);
     }
-    KRB_FUZZ_CHECK(rig.rules.score().size() <= kScoreBound);
-    KRB_FUZZ_CHECK(rig.rules.startPole() == 0 && rig.rules.colorOfShar() == krb::kEmpty);
-    KRB_FUZZ_CHECK(!rig.rules.blinking());
-    KRB_FUZZ_CHECK(prompts.questions == 0);
-    // A plain file always opens, so the only message is the one of damage,
-    // and it comes exactly when the load gives up.
-    KRB_FUZZ_CHECK(prompts.messages.size() <= 1);
-    const bool damaged = !prompts.messages.empty();
-    if (damaged) {
-        KRB_FUZZ_CHECK(prompts.messages[0].text == kDamaged);
-        KRB_FUZZ_CHECK(prompts.messages[0].icon == krb::Icon::Critical);
-    }
-    KRB_FUZZ_CHECK(readWhole == !damaged);
+    KRB_FUZZ_CHECK(rules.score().size() <= kScoreBound);
+    KRB_FUZZ_CHECK(rules.startPole() == 0 && rules.colorOfShar() == krb::kEmpty);
+    KRB_FUZZ_CHECK(!rules.blinking());
     // A file that gives up before the score keeps the game's own.
-    if (size == 0) KRB_FUZZ_CHECK(rig.rules.score() == "41");
+    if (size == 0) KRB_FUZZ_CHECK(rules.score() == "41");
 
-    const Position loaded = PositionOf(rig.rules);
+    const Position loaded = PositionOf(rules);
 
     // Points added to whatever score the file gave are a plain decimal
     // number: a minus sign only before a number other than 0, whole digits
@@ -113,26 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Save what the load left, then load it into a fresh game.
-    YesPrompts savePrompts;
-    krb::Save(rig, again, savePrompts);
-    KRB_FUZZ_CHECK(savePrompts.messages.size() == 1 && savePrompts.messages[0].text == kSaved);
-    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rig.rules.position()));
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()));
+    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rules.position()));
 
-    QuietGame fresh;
-    YesPrompts loadPrompts;
-    KRB_FUZZ_CHECK(Load(fresh, again, loadPrompts));
-    KRB_FUZZ_CHECK(loadPrompts.messages.empty());
-    KRB_FUZZ_CHECK(PositionOf(fresh.rules) == loaded);
+    krb::Game fresh;
+    KRB_FUZZ_CHECK(Load(fresh, again));
+    KRB_FUZZ_CHECK(PositionOf(fresh) == loaded);
 
     // The game played on from there, its points added: saved, it still
     // loads back as it was.
-    rig.rules.setScore(sum);
-    YesPrompts onPrompts;
-    krb::Save(rig, again, onPrompts);
-    KRB_FUZZ_CHECK(!onPrompts.messages.empty() && onPrompts.messages.back().text == kSaved);
-    QuietGame later;
-    YesPrompts laterPrompts;
-    KRB_FUZZ_CHECK(Load(later, again, laterPrompts));
-    KRB_FUZZ_CHECK(later.rules.score() == sum);
+    rules.setScore(sum);
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()));
+    krb::Game later;
+    KRB_FUZZ_CHECK(Load(later, again));
+    KRB_FUZZ_CHECK(later.score() == sum);
     return 0;
 }

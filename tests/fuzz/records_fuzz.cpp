@@ -9,16 +9,12 @@
 
 #include "textfiles/fields.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "records/name_validator.h"
+#include "records/name_rule.h"
 #include "records/records_file.h"
 
 namespace {
 
-bool NameBoxTakes(const QString& name) {
-    QString text = name;
-    int pos = 0;
-    return krb::NameValidator().validate(text, pos) == QValidator::Acceptable;
-}
+bool NameBoxTakes(const QString& name) { return krb::NameAllowed(name); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "tests/support/file_size_limit.h"
 #include "textfiles/fields.h"
 #include "saves/game_file.h"
+#include "saves/save_load_commands.h"
 #include "board/score.h"
 #include "tests/saves/scripted_prompts.h"
 
@@ -462,10 +463,10 @@ TEST_F(GameFileTest, ReadingGivesWhatWasReadAndTheDamage) {
     for (const Case& c : cases) {
         const krb::SavedGame read = krb::ReadSavedGame(c.path);
         EXPECT_EQ(read.damage, c.damage) << c.what;
-        EXPECT_EQ(read.score, c.score) << c.what;
+        EXPECT_EQ(read.scoreRead ? std::optional(read.position.score) : std::nullopt, c.score) << c.what;
         std::map<int, int> balls;
         for (int k = 1; k <= krb::kCells; ++k)
-            if (read.codes[k] != krb::kEmpty) balls[k] = read.codes[k];
+            if (read.position.codes[k] != krb::kEmpty) balls[k] = read.position.codes[k];
         EXPECT_EQ(balls, c.balls) << c.what;
     }
     EXPECT_TRUE(rig.rec.log.empty()) << "reading changes nothing on the board";

@@ -32,6 +32,7 @@
 
 #include "board/game.h"
 #include "saves/game_file.h"
+#include "saves/save_load_commands.h"
 #include "board/random.h"
 #include "tests/saves/scripted_prompts.h"
 #include "tests/support/test_mid_end.h"
