@@ -15,12 +15,9 @@
 #   game_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
-exe=$1
-reader=$2
-out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
-needs_tools Xvfb openbox xdotool xwininfo xprop import
+game_test_arguments "$@"
 
 # The game runs from a copy beside its two cues; the saved game lands there.
 open_game_desktop e2e-game '*.png *.krb' --sounds

@@ -10,12 +10,9 @@
 #   window_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
-exe=$1
-reader=$2
-out=$3
-here=$(cd "$(dirname "$0")/../e2e" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
-needs_tools Xvfb openbox xdotool xwininfo xprop import
+game_test_arguments "$@"
 mkdir -p "$out"
 
 begin_x_test window

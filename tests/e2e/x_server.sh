@@ -172,8 +172,16 @@ no_sound_environment() {
   x_environment
 }
 
-# The start the game's real-window tests share, after the script has named
-# $exe (krombiki) and $out (its artifacts): the screenshots of an earlier run
+# The arguments of the game's real-window tests, <krombiki> <krb_e2e_screen>
+# <artifacts directory>, as $exe, $reader and $out, and the tools they drive
+# the desktop with (the test is skipped without them).
+game_test_arguments() {  # krombiki reader artifacts
+  exe=$1 reader=$2 out=$3
+  needs_tools Xvfb openbox xdotool xwininfo xprop import
+}
+
+# The start the game's real-window tests share, after game_test_arguments:
+# the screenshots of an earlier run
 # that match `pattern` gone from $out, a work folder, the game's folder (with
 # its cues, given --sounds), no sound server, and a 1024 x 768 X server with
 # its window manager.
