@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -52,9 +53,50 @@ private:
     std::function<void()> act_;
 };
 
+// Takes the keyboard back for a dialog that lost it to nothing just after
+// it came up. A dialog that hides the main window opens at the first click
+// of a double-click; the second click lands where the main window was, on
+// the desktop, and the window manager then gives the keyboard to no window
+// at all: Esc and Enter would do nothing until a click. A click on another
+// window, or on the desktop once the dialog has been up a while, is the
+// player's and is left alone.
+class KeyboardKeeper : public QObject {
+public:
+    explicit KeyboardKeeper(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Show) {
+            shown_.start();
+        } else if (event->type() == QEvent::WindowDeactivate && shown_.isValid() &&
+                   shown_.elapsed() < KeepingTime()) {
+            // The window that takes the keyboard, if it is one of the game's,
+            // is known only once the deactivation has been handled.
+            QTimer::singleShot(0, this, [this] {
+                if (window_.isVisible() && QGuiApplication::focusWindow() == nullptr) {
+                    window_.raise();
+                    window_.activateWindow();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    // The second click of a double-click comes within the desktop's double
+    // click time of the first; the events of a busy machine come later than
+    // that, and a second is left for them.
+    static qint64 KeepingTime() { return QApplication::doubleClickInterval() + 1000; }
+
+    QWidget& window_;
+    QElapsedTimer shown_;
+};
+
 // Keeps the order of the dialogs up to date, gives a dialog the keyboard as
-// it comes up, and gives it back to its place in the main window,
-// `gameWindow`, as it goes.
+// it comes up (and keeps it there through a double-click's second click),
+// and gives it back to its place in the main window, `gameWindow`, as it
+// goes.
 void WatchDialog(QWidget& window, QWidget* gameWindow) {
     new OnEvent(window, QEvent::Show, [&window] {
         QList<QPointer<QWidget>>& dialogs = Dialogs();
@@ -63,6 +105,7 @@ void WatchDialog(QWidget& window, QWidget* gameWindow) {
         window.raise();
         window.activateWindow();
     });
+    new KeyboardKeeper(window);
     if (gameWindow == nullptr) return;
     new OnEvent(window, QEvent::Hide, [owner = QPointer<QWidget>(gameWindow)] { RestoreKeyboardPlace(owner); });
 }
