@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QMargins>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -223,6 +225,42 @@ void FrameCentring::place() {
     if (window_.geometry().topLeft() != inside) window_.setGeometry(QRect(inside, window_.size()));
 }
 
+// A dark line round the inside of a dialog where the window system draws no
+// frame of its own. A Wayland compositor that leaves the decorations to the
+// program gets Qt's title bar over the dialog, with a faint rim of the same
+// light grey as the game's ground: a dialog over the main window would melt
+// into it. The line is one pixel of the screen's, at the edge; the dialog's
+// controls keep their margins inside it.
+class DialogEdge : public QObject {
+public:
+    explicit DialogEdge(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        window.update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::Paint || painting_) return false;
+        // The dialog paints itself first (straight to its handler, past
+        // this filter); the line comes over it.
+        painting_ = true;
+        static_cast<QObject&>(window_).event(event);
+        painting_ = false;
+        QPainter p(&window_);
+        const qreal px = 1.0 / window_.devicePixelRatioF();
+        QPen pen(EdgeColour(), px);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(window_.rect()).adjusted(px / 2, px / 2, -px / 2, -px / 2));
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    bool painting_ = false;
+};
+
 class CloseRefusal : public QObject {
 public:
     using QObject::QObject;
@@ -261,6 +299,7 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
         if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
     }
     WatchDialog(window, main);
+    if (WindowSystemPlacesWindows()) DrawEdge(window);
 }
 
 QWidget* TopWindowOf(QWidget* gameWindow) {
@@ -325,6 +364,15 @@ void RestoreKeyboardPlace(QWidget* gameWindow) {
     QWidget* place = KeyboardPlaceOf(window);
     if (place == nullptr || !place->isEnabled() || !place->isVisibleTo(window)) return;
     if (window->focusWidget() != place) place->setFocus(Qt::OtherFocusReason);
+}
+
+QColor EdgeColour() { return QColor(96, 96, 96); }
+
+void DrawEdge(QWidget& window) {
+    constexpr const char* kLined = "krbEdgeDrawn";
+    if (window.property(kLined).toBool()) return;
+    window.setProperty(kLined, true);
+    new DialogEdge(window);
 }
 
 bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
