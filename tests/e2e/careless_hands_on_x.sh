@@ -21,16 +21,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 needs_tools Xvfb openbox xdotool xwininfo xprop import
 
-mkdir -p "$out"
-rm -f "$out"/careless-*.png
+shots_as careless
 begin_x_test e2e-careless
-fail() {
-  echo "FAILED: $*"
-  shot failed
-  echo "screenshots: $out"
-  exit 1
-}
-shot() { import -window root "$out/careless-$1.png" 2>/dev/null || true; }
 
 game_folder "$exe"
 no_sound_environment
@@ -40,15 +32,6 @@ game_of_97_balls 40 90 99 100 >"$dir/full.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
-active() { xdotool getactivewindow 2>/dev/null || echo none; }
-expect_active() {  # window what
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [ "$(active)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2 (the active window is $(active), $(xdotool getwindowname "$(active)" 2>/dev/null || true))"
-}
 # Waits for a window named by the pattern to have the keyboard; sets w.
 expect_window() {  # pattern what
   w=$(find_window "$1")
