@@ -24,7 +24,7 @@
 #     window names it as its parent, so the compositor may place it there;
 #   - at output scale 2, with weston's fade of closed windows: the game
 #     starts, saves through its dialogs, takes the first shortcut once the
-#     main window is back, and ends with Ctrl+Q.
+#     main window is back, lines its files dialog, and ends with Ctrl+Q.
 # The compositor places every window; screenshots of both outputs are kept.
 #   wayland_on_weston.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
@@ -145,13 +145,14 @@ expect_window() {  # title parent
     fail "$(cat "$work/windows.txt")"
 }
 # The window of that title on the screen, lined on all four sides by the dark
-# edge of the game's dialogs.
-expect_lined() {  # title
-  local size
+# edge of the game's dialogs, one pixel of the screen's at the output's scale.
+expect_lined() {  # title [scale]
+  local size w h
   size=$(/usr/bin/python3 "$here/wayland_windows.py" "$work/game.log" size "$1") || fail "no size of \"$1\" in the log"
+  read -r w h <<<"$size"
   import -window root "$work/lined.png"
-  # shellcheck disable=SC2086
-  "$reader" outline "$work/lined.png" $size >/dev/null 2>&1 || { shot unlined; fail "\"$1\" ($size) is not lined on the screen"; }
+  "$reader" outline "$work/lined.png" $((w * ${2:-1})) $((h * ${2:-1})) >/dev/null 2>&1 ||
+    { shot unlined; fail "\"$1\" ($size at scale ${2:-1}) is not lined on the screen"; }
 }
 save_as() {  # name
   xdotool key ctrl+s
@@ -296,6 +297,13 @@ for ((i = 1; i <= 3; i++)); do
   xdotool key Escape
   expect_active Кромбики "the main window does not have the keyboard back after Esc at scale 2"
 done
+xdotool key ctrl+o
+expect_active "Загрузить игру" "Ctrl+O did not open the files dialog at scale 2"
+sleep 0.3
+expect_lined "Загрузить игру" 2
+shot files-scale2
+xdotool key Escape
+expect_active Кромбики "the main window does not have the keyboard back after the files dialog at scale 2"
 xdotool key F1
 expect_active "О программе" "F1 did not open the about dialog at scale 2"
 xdotool key Return
