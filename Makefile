@@ -23,11 +23,13 @@ BIN := build/default/bin
 PREFIX ?= $(HOME)/.local
 # The player's commands (run, install, package) say in one line what each
 # step installs or builds, and keep the whole output of the steps here; it is
-# shown in full only when a step fails. Each command from the top starts it
-# afresh.
+# shown in full only when a step fails. Each command started from a shell
+# starts it afresh; the make that `make package` runs below it goes on with
+# it (it has the tree's folder in KRB_LOG_STARTED).
 LOG := build/make.log
-ifeq ($(MAKELEVEL),0)
+ifneq ($(KRB_LOG_STARTED),$(CURDIR))
   $(shell mkdir -p build && : >$(LOG))
+  export KRB_LOG_STARTED := $(CURDIR)
 endif
 # $(call step,WHAT,COMMAND): the line WHAT, COMMAND's output into the log, and
 # the log on the terminal when COMMAND fails.

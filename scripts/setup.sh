@@ -90,7 +90,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   }
   if [ -z "$log" ]; then
     install_missing
-  elif ! install_missing >>"$log" 2>&1 </dev/null; then
+  elif ! { mkdir -p "$(dirname "$log")" && install_missing >>"$log" 2>&1 </dev/null; }; then
     cat "$log"
     echo "Failed: installing ${missing[*]} (all of it is in $log)" >&2
     exit 1

@@ -62,7 +62,9 @@ chmod +x "$work/bin"/*
 # make run in the copy: sets status, and the output in $work/out.
 run() {  # VAR=value...
   status=0
-  (cd "$tree" && env PATH="$work/bin:$PATH" "$@" make run JOBS=2) >"$work/out" 2>&1 || status=$?
+  # As from a shell, whatever make runs this test.
+  (cd "$tree" && env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS -u KRB_LOG_STARTED PATH="$work/bin:$PATH" "$@" \
+    make run JOBS=2) >"$work/out" 2>&1 || status=$?
 }
 lines() { wc -l <"$1"; }
 
