@@ -315,7 +315,7 @@ TEST_F(RecordsFile, TheEndOfAGameKeepsWhatAnotherGameWroteMeanwhile) {
             QFile::remove(path());
         }
         RecordTable written;
-        EXPECT_TRUE(WriteAfterGame(path(), before, shown, "55", "P", &written));
+        EXPECT_EQ(WriteAfterGame(path(), before, shown, "55", "P", &written), WriteResult::Done);
         EXPECT_EQ(written, k.expected);
         EXPECT_EQ(ReadRecords(path()), k.expected);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"}) << "no lock left";
@@ -355,7 +355,7 @@ TEST_F(RecordsFile, AnotherGamesTableOfTheSameSizeIsToldByItsBytes) {
     EXPECT_FALSE(ReadRecordsFile(path()).sameFileAs(before));
 
     RecordTable written;
-    EXPECT_TRUE(WriteAfterGame(path(), before, shown, "25", "L", &written));
+    EXPECT_EQ(WriteAfterGame(path(), before, shown, "25", "L", &written), WriteResult::Done);
     RecordTable expected = other;
     EnterScore(expected, "25", "L");
     EXPECT_EQ(written, expected);
@@ -376,7 +376,7 @@ TEST_F(RecordsFile, WithoutAFolderThereIsNoTableToReadOrWrite) {
         const RecordsLock lock(nowhere);
         held = lock.held();
     }
-    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P");
+    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P") == WriteResult::Done;
     QDir::setCurrent(here);
     EXPECT_FALSE(held);
     EXPECT_FALSE(written);
@@ -412,7 +412,7 @@ TEST_F(RecordsFile, AFolderThatTakesNoLockStillHasItsTableWritten) {
     const RecordsRead before = ReadRecordsFile(path());
     RecordTable shown = before.table;
     EnterScore(shown, "55", "P");
-    const bool written = WriteAfterGame(path(), before, shown, "55", "P");
+    const bool written = WriteAfterGame(path(), before, shown, "55", "P") == WriteResult::Done;
     chmod(folder.constData(), 0755);
     EXPECT_FALSE(held);
     EXPECT_TRUE(written);
