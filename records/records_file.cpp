@@ -171,13 +171,12 @@ RecordsLock::RecordsLock(const QString& recordsPath) : lock_(recordsPath + ".loc
     const QByteArray lockName = QFile::encodeName(recordsPath + ".lock");
     QDeadlineTimer deadline(kLockWaitMs);
     while (!lock_.tryLock(0)) {
-        // A folder that takes no lock file is not waited for.
-        if (lock_.error() != QLockFile::LockFailedError) return;
+        // A folder that takes no lock file is not waited for, nor a game
+        // that holds the lock for seconds.
+        if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) return;
         // A lock that names a game that is gone is taken over by the try
         // itself; one that names no game at all is taken over here.
-        if (TakeOverOwnerlessLock(lockName)) continue;
-        if (deadline.hasExpired()) return;
-        QThread::msleep(kLockPollMs);
+        if (!TakeOverOwnerlessLock(lockName)) QThread::msleep(kLockPollMs);
     }
 }
 
