@@ -9,14 +9,17 @@
 #   - failed: what the player is told is what the file holds (saved or
 #     unconfirmed: the new version; not saved: the old one, whole), and
 #     nothing is left beside it.
+# And every call of a load failed: the board is the file's, or the player
+# is told that the file could not be read, never that a whole file is
+# damaged, and never nothing with a board that is not the file's.
 # It prints the table of calls, outcomes and files left.
-#   fault_points.sh <fault_writer> [save|records]...
+#   fault_points.sh <fault_writer> [save|records|load]...
 set -euo pipefail
 
 writer=$1
 shift
 kinds=("$@")
-[ ${#kinds[@]} -gt 0 ] || kinds=(save records)
+[ ${#kinds[@]} -gt 0 ] || kinds=(save records load)
 command -v strace >/dev/null || { echo "skipped: strace is missing"; exit 77; }
 # The leak checker would trace the process itself at its end, which the
 # tracer already does.
@@ -33,7 +36,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-file_of() { [ "$1" = save ] && echo game.krb || echo records; }
+file_of() { [ "$1" = records ] && echo records || echo game.krb; }
 put() {
   rm -rf "$dir"
   mkdir "$dir"
@@ -82,6 +85,8 @@ for kind in "${kinds[@]}"; do
   k=0
   while read -r name nth what; do
     k=$((k + 1))
+    killed="-"
+    if [ "$kind" != load ]; then
     # Killed at the call.
     put
     status=0
@@ -109,6 +114,7 @@ for kind in "${kinds[@]}"; do
     [ "$after" = none ] || fail "$kind killed at call $k ($what): after the next write the folder holds $after"
     [ "$ms" -lt 1000 ] || fail "$kind killed at call $k ($what): the next write took $ms ms"
     killed="$v, $l; ${ms} ms, $after"
+    fi
     # Failed with an error of the disk.
     errors=()
     for error in EIO ENOSPC; do
@@ -117,10 +123,13 @@ for kind in "${kinds[@]}"; do
       told=$(strace -qq -o /dev/null -e inject="$name:error=$error:when=$nth" "$writer" "$dir" "$kind" 2>/dev/null | tail -n 1) || status=$?
       v=$(version "$file")
       l=$(left)
-      case $status:$v in
-        0:new) short=saved ;;
-        4:new) short=unconfirmed ;;
-        3:old) short="not saved" ;;
+      case $kind:$status:$v:$told in
+        load:0:*) short=loaded ;;
+        load:3:*:"Не удалось открыть файл сохраненной игры!") short=unreadable ;;
+        load:*) short="status $status: $told"; fail "$kind, $error at call $k ($what): told '$told' (status $status)" ;;
+        *:0:new:*) short=saved ;;
+        *:4:new:*) short=unconfirmed ;;
+        *:3:old:*) short="not saved" ;;
         *) short="status $status"; fail "$kind, $error at call $k ($what): told '$told' (status $status), the file is $v" ;;
       esac
       # Only the lock's own removal, failing, leaves the lock behind: it

@@ -12,9 +12,12 @@
 //   fault_writer <directory> records   the table's write at the end of a game:
 //                                      read, then under the lock read again
 //                                      and the second version written
+//   fault_writer <directory> load      the game file's first version loaded
 // Each prints "go" just before the write and then what the player would be
 // told ("saved", or the message); exit status 0 when written, 3 when told it
-// failed, 4 when told it is written unconfirmed.
+// failed, 4 when told it is written unconfirmed. A load: 0 when the board is
+// the file's, 3 when the player was told why not, 5 when the board is not
+// the file's and nothing was said.
 
 #include <QDir>
 
@@ -87,6 +90,17 @@ int Once(const char* what, krb::faults::TestMidEnd (&positions)[2], const krb::R
         const char* const told[] = {"written", "Не удалось записать таблицу рекордов!", "written, unconfirmed"};
         std::printf("%s\n", told[static_cast<int>(result)]);
         return result == krb::WriteResult::Done ? 0 : result == krb::WriteResult::Failed ? 3 : 4;
+    }
+    if (std::strcmp(what, "load") == 0) {
+        Told told;
+        krb::faults::TestMidEnd board;
+        Go();
+        krb::LoadS(board, game, told);
+        const krb::Position loaded = board.rules.position();
+        const krb::Position file = positions[0].rules.position();
+        const bool whole = loaded.score == file.score && loaded.codes == file.codes;
+        std::printf("%s\n", whole && told.status == 0 ? "loaded" : told.text.c_str());
+        return whole && told.status == 0 ? 0 : told.status == 3 ? 3 : 5;
     }
     return 2;
 }
