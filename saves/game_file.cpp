@@ -117,7 +117,8 @@ SavedGame ReadSavedGame(const QString& path) {
     // otherwise may hide one, and the player hears of it.
     struct stat st {};
     if (files::Stat(QFile::encodeName(path).constData(), &st) != 0) {
-        read.damage = errno == ENOENT ? SavedGame::Damage::Missing : SavedGame::Damage::Unreadable;
+        const bool gone = errno == ENOENT || errno == ENOTDIR;
+        read.damage = gone ? SavedGame::Damage::Missing : SavedGame::Damage::Unreadable;
         return read;
     }
     // Only a plain file is opened: a directory cannot be read as a game, and
