@@ -70,12 +70,18 @@ for kind in "${kinds[@]}"; do
   cp "$dir/records" "$work/new.records"
   # Each call after "go" up to the line that tells the outcome, with the
   # number of its name's calls since the start: strace counts them so.
+  # The sanitizers' own calls (a pipe they write to, to look at memory) and
+  # the memory and thread calls are not the write's.
   awk '
-    { name = $1; sub(/\(.*/, "", name) }
-    name == "write" && $0 ~ /^write\(1, "go\\n"/ { on = 1; n[name]++; next }
-    { n[name]++ }
+    { name = $1; sub(/\(.*/, "", name); n[name]++ }
+    name == "pipe2" { split($0, fds, /[][, ]+/); pipe[fds[2]] = 1; pipe[fds[3]] = 1; next }
+    name ~ /^(read|write|close)$/ {
+      fd = $0; sub(/^[a-z]+\(/, "", fd); sub(/[,)].*/, "", fd)
+      if (fd in pipe) { if (name == "close") delete pipe[fd]; next }
+    }
+    !on && name == "write" && $0 ~ /^write\(1, "go\\n"/ { on = 1; next }
     on && name == "write" && $0 ~ /^write\(1,/ { exit }
-    on && name !~ /^(futex|brk|mmap|munmap|getpid)$/ {
+    on && name !~ /^(futex|brk|mmap|munmap|mprotect|madvise|getpid|gettid|sched_yield)$/ {
       what = $0; sub(/ += .*/, "", what)
       printf "%s %d %s\n", name, n[name], what
     }' "$work/$kind.trace" >"$work/$kind.calls"
