@@ -1,5 +1,9 @@
 #include "saves/game_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -8,6 +12,7 @@
 #include <string>
 
 #include "textfiles/fields.h"
+#include "textfiles/file_calls.h"
 #include "board/score.h"
 
 namespace krb {
@@ -55,24 +60,33 @@ QByteArray SavedGameBytes(const Position& position) {
     return out;
 }
 
-bool WriteSavedGame(const QString& path, const Position& position) {
+WriteResult WriteSavedGame(const QString& path, const Position& position) {
     // The new file takes the old one's place only when complete, so a failed
     // save never leaves half a game behind (a folder that takes no new file
     // has the file written in place). A score the reader would not take back
     // whole is never written: such a game would load as damaged.
-    return FitsOneLine(ScoreLine(position.score)) && ReplaceFile(path, SavedGameBytes(position));
+    if (!FitsOneLine(ScoreLine(position.score))) return WriteResult::Failed;
+    return ReplaceFileTold(path, SavedGameBytes(position));
 }
 
 SavedGame ReadSavedGame(const QString& path) {
     SavedGame read;
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (path.isEmpty()) {
         read.damage = SavedGame::Damage::Missing;
+        return read;
+    }
+    // Only a name that is not there is a missing game: a look that fails
+    // otherwise may hide one, and the player hears of it.
+    struct stat st {};
+    if (files::Stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const bool gone = errno == ENOENT || errno == ENOTDIR;
+        read.damage = gone ? SavedGame::Damage::Missing : SavedGame::Damage::Unreadable;
         return read;
     }
     // Only a plain file is opened: a directory cannot be read as a game, and
     // opening a named pipe would wait for a writer that never comes.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!S_ISREG(st.st_mode) || !file.open(QIODevice::ReadOnly)) {
         read.damage = SavedGame::Damage::Unreadable;
         return read;
     }
@@ -84,7 +98,9 @@ SavedGame ReadSavedGame(const QString& path) {
     QByteArray value;
     for (int n = 0; n < kScoreAndCells; ++n) {
         if (reader.next(value) != FieldReader::Status::Value) {
-            read.damage = SavedGame::Damage::EndsEarly;
+            // A read the disk refused is no end of the file.
+            read.damage = file.error() == QFileDevice::ReadError ? SavedGame::Damage::Unreadable
+                                                                 : SavedGame::Damage::EndsEarly;
             return read;
         }
         if (n == 0) {

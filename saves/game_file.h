@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "board/game.h"
+#include "textfiles/fields.h"
 
 namespace krb {
 
@@ -37,8 +38,8 @@ SavedGame ReadSavedGame(const QString& path);
 // The score line and the 100 code lines of a position.
 QByteArray SavedGameBytes(const Position& position);
 
-// Writes `position` to `path`: true only once the whole file is on disk and
+// Writes `position` to `path`: Done only once the whole file is on disk and
 // would load back as it was. A failed write leaves the old file whole.
-bool WriteSavedGame(const QString& path, const Position& position);
+WriteResult WriteSavedGame(const QString& path, const Position& position);
 
 }  // namespace krb

@@ -1,9 +1,14 @@
 #include "saves/save_load_commands.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <unistd.h>
 
 #include "saves/game_file.h"
+#include "textfiles/file_calls.h"
 
 namespace krb {
 
@@ -15,6 +20,7 @@ const char* const kSavedText = "Игра удачно сохранена!";
 const char* const kSavedTitle = "Игра сохранена!";
 const char* const kSaveFailedText = "Не удалось записать файл игры!";
 const char* const kSaveFailedTitle = "Игра не сохранена!";
+const char* const kUnconfirmedText = "Игра записана в файл, но система не подтвердила, что она сохранена на диске!";
 const char* const kDamagedText = "Файл сохраненной игры испорчен!";
 const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
 const char* const kErrorTitle = "Ошибка";
@@ -33,6 +39,30 @@ bool SaveNameAllowed(const QString& name) {
     return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The longest file name the folder takes, in bytes: the system's own limit
+// for that folder, most often 255.
+qint64 LongestFileName(const QString& dir) {
+    const long longest = ::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+// "до 251 знака", "до 125 знаков".
+QString UpToSigns(qint64 n) {
+    const char* word = n % 10 == 1 && n % 100 != 11 ? "знака" : "знаков";
+    return QStringLiteral("до %1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+// What a name too long for the folder is told: how long it may be, in the
+// letters a player types. The system counts bytes: a Latin letter or a digit
+// takes one, a Russian letter two.
+std::string TooLongText(qint64 longestName) {
+    const qint64 room = longestName - static_cast<qint64>(sizeof(".krb") - 1);
+    return QStringLiteral("Слишком длинное имя файла! Имя игры может быть %1 латиницей и цифрами или %2 "
+                          "кириллицей.")
+        .arg(UpToSigns(room), UpToSigns(room / 2))
+        .toStdString();
+}
+
 }  // namespace
 
 void Save(MidEnd& game, const QString& path, Prompts& prompts) {
@@ -40,15 +70,23 @@ void Save(MidEnd& game, const QString& path, Prompts& prompts) {
 
     // A path without its folder (no data folder could be named for the
     // player) is never written: it would land wherever the game was started.
-    if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
-        game.forgetSelection();
-        if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+    const QByteArray name = QFile::encodeName(path);
+    if (QDir::isAbsolutePath(path)) {
+        if (files::Access(name.constData(), F_OK) == 0) {
+            game.forgetSelection();
+            if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+        } else if (errno != ENOENT) {
+            // A look that cannot tell whether a game is there does not count
+            // as none: a save is never replaced without the question.
+            prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+            return;
+        }
     }
 
-    if (WriteSavedGame(path, game.position())) {
-        prompts.message(kSavedText, kSavedTitle, Icon::Information);
-    } else {
-        prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+    switch (WriteSavedGame(path, game.position())) {
+        case WriteResult::Done: prompts.message(kSavedText, kSavedTitle, Icon::Information); break;
+        case WriteResult::Failed: prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical); break;
+        case WriteResult::Unconfirmed: prompts.message(kUnconfirmedText, kSaveTitle, Icon::Warning); break;
     }
 }
 
@@ -83,13 +121,18 @@ void SaveLoadCommands::savingClicked() {
     // but for what would take the game out of the program's directory.
     const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
     const QString name = QString::fromStdString(answer);
-    if (!answer.empty() && SaveNameAllowed(name)) {
+    const qint64 longest = LongestFileName(programDir_);
+    const bool tooLong = QFile::encodeName(name + ".krb").size() > longest;
+    if (!answer.empty() && SaveNameAllowed(name) && !tooLong) {
         Save(game_, QDir(programDir_).filePath(name + ".krb"), prompts_);
         game_.resume();
         return;
     }
     // Nothing saved: the selected ball, if any, blinks again.
-    if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+    if (!answer.empty() && !SaveNameAllowed(name))
+        prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+    else if (!answer.empty())
+        prompts_.message(TooLongText(longest), kNameTitle, Icon::Warning);
     game_.resume(true);
 }
 

@@ -18,9 +18,10 @@ namespace krb {
 
 // Writes the game's position to the game file at `path`; nothing happens
 // when the path is empty. Asks before replacing a file, with the selection
-// forgotten and the blink stopped first. The success message comes only
-// once the whole file is on disk; a failed save says so, as does a path
-// without its folder.
+// forgotten and the blink stopped first; a file that cannot be looked up is
+// never replaced. The success message comes only once the whole file is on
+// disk; a failed save says so, as does a path without its folder, and a
+// file that holds the new game unconfirmed says that.
 void Save(MidEnd& game, const QString& path, Prompts& prompts);
 
 // A load in three steps: the game file at `path` is read (ReadSavedGame),

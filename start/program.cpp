@@ -8,6 +8,7 @@
 #include "session/game_session.h"
 #include "sound/pulse_player.h"
 #include "start/program_dirs.h"
+#include "start/qt_options.h"
 #include "ui/game_window.h"
 #include "widgets/look.h"
 #include "widgets/qt_prompts.h"
@@ -23,6 +24,7 @@ namespace {
 // installed game (~/.local/share/ru.krombiki.krombiki), apart from the
 // installed share/krombiki even when the game is installed into ~/.local.
 ProgramDirs SetUpApplication(QApplication& app, const QString& filesDir) {
+    UseUtf8Characters();
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
     ApplyGameLook(app);
