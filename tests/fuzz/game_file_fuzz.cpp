@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Save what the load left, then load it into a fresh game.
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()));
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::WriteResult::Done);
     KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rules.position()));
 
     krb::Game fresh;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The game played on from there, its points added: saved, it still
     // loads back as it was.
     rules.setScore(sum);
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()));
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::WriteResult::Done);
     krb::Game later;
     KRB_FUZZ_CHECK(Load(later, again));
     KRB_FUZZ_CHECK(later.score() == sum);
