@@ -129,12 +129,6 @@ QString PictureKey(const QString& name, QSize size, qreal dpr) {
     return QStringLiteral("krb-%1-%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(dpr, 0, 'g', 17);
 }
 
-QPixmap Canvas(int width, int height, qreal dpr) {
-    if (!(dpr > 0)) dpr = 1.0;
-    QPixmap pm(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr)));
-    pm.setDevicePixelRatio(dpr);
-    return pm;
-}
 
 }  // namespace
 
@@ -197,22 +191,52 @@ QPixmap BallPicture(int code, qreal devicePixelRatio) {
     });
 }
 
-QPixmap CellPicture(int code, QSize size, qreal dpr) {
-    return Cached(PictureKey(QStringLiteral("cell%1").arg(code), size, dpr), [&] {
-        QPixmap pm = Canvas(size.width(), size.height(), dpr);
+double BallScaleFor(QSize cell) {
+    return std::min({1.0, cell.width() / double(kBallCellWidth), cell.height() / double(kBallCellHeight)});
+}
+
+QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale) {
+    if (scale >= 1.0) return BallPicture(code, devicePixelRatio);
+    // Drawn afresh at the smaller size, as crisp as the full one, rather
+    // than the full picture's pixels squeezed.
+    QPixmap small = BallPicture(code, devicePixelRatio * scale);
+    small.setDevicePixelRatio(devicePixelRatio);
+    return small;
+}
+
+QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1.0;
+    const QString key = PictureKey(QStringLiteral("cell%1-%2x%3px").arg(code).arg(pixels.width()).arg(pixels.height()),
+                                   size, dpr);
+    return Cached(key, [&] {
+        QPixmap pm(pixels);
         pm.fill(GroundColour());
         QPainter p(&pm);
-        if (code != 0) p.drawPixmap(0, 0, BallPicture(code, dpr));
-        const QRect r(QPoint(0, 0), size);
-        p.setPen(QColor(240, 238, 234));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(QColor(150, 146, 140));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        if (code != 0) {
+            QPixmap ball = BallPictureScaled(code, dpr, BallScaleFor(size));
+            ball.setDevicePixelRatio(ball.devicePixelRatio() / dpr);  // in this picture's device pixels
+            p.drawPixmap(0, 0, ball);
+        }
+        // The edge in whole device pixels, as thick on every cell: the grid
+        // is even at a ratio of 1.25 or 1.5 as at 1 and 2.
+        const int line = std::max(1, static_cast<int>(std::floor(dpr)));
+        const int w = pixels.width(), h = pixels.height();
+        const QColor lit(240, 238, 234), shaded(150, 146, 140);
+        p.fillRect(0, 0, w, line, lit);
+        p.fillRect(0, 0, line, h, lit);
+        p.fillRect(0, h - line, w, line, shaded);
+        p.fillRect(w - line, 0, line, h, shaded);
         p.end();
         return pm;
     });
+}
+
+QPixmap CellPicture(int code, QSize size, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+    QPixmap pm = CellPictureInPixels(code, pixels, size, dpr);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
 }
 
 namespace {
@@ -269,7 +293,11 @@ public:
             QPixmap pm = Lamp(on, side);
             drawnIcon_.addPixmap(pm, QIcon::Normal, state);
         }
-        return drawnIcon_.pixmap(QSize(side, side), mode, state);
+        // At the side asked for, which is already in device pixels: the
+        // plain pixmap call would scale it once more by the largest pixel
+        // ratio of all the screens, and a lamp back from a screen of scale 2
+        // would show at twice its size.
+        return drawnIcon_.pixmap(QSize(side, side), 1.0, mode, state);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
@@ -328,6 +356,16 @@ QPixmap TitlePicture(qreal devicePixelRatio) {
         QImage drawn = DrawnPicture(DrawnKind::Title, 0, devicePixelRatio);
         return QPixmap::fromImage(drawn.isNull() ? TitleImage(devicePixelRatio) : std::move(drawn));
     });
+}
+
+QPixmap TitlePictureFor(QSize room, qreal devicePixelRatio) {
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    const double scale =
+        std::min({1.0, room.width() / double(kTitleShownWidth), room.height() / double(kTitleShownHeight)});
+    if (scale >= 1.0) return TitlePicture(devicePixelRatio);
+    QPixmap small = TitlePicture(devicePixelRatio * scale);
+    small.setDevicePixelRatio(devicePixelRatio);
+    return small;
 }
 
 QImage TitleImage(qreal devicePixelRatio) {
