@@ -296,7 +296,9 @@ const QPixmap& BoardView::pictureOf(int code, QSize size, QSize pixels, qreal dp
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const qreal dpr = devicePixelRatioF();
+    // The ratio of what is painted on: the screen's, or that of a picture the
+    // board is drawn into.
+    const qreal dpr = p.device() != nullptr ? p.device()->devicePixelRatioF() : devicePixelRatioF();
     const QRegion& region = event->region();
     p.save();
     p.resetTransform();

@@ -130,6 +130,8 @@ QSize GameWindow::sizeToControls(const Design& layout) {
     // Every caption whole in its control, in a smaller font where the
     // screen made the control too small for it.
     FitCaptions(*this);
+    // The score no larger than its caption, "Очки:".
+    static_cast<FittingLabel*>(score_)->setFullFont(label1_->font());
     ShowBesideCaption(*label1_, *score_);
     // The window's size is the room its controls take; the title bar and the
     // border come around it.

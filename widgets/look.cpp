@@ -96,7 +96,11 @@ public:
         pen.setStyle(Qt::DotLine);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        const QRectF inside = QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5);
+        // Clear of the caption: on a button too low for the usual inset the
+        // frame keeps to the inside of the bevel.
+        const qreal air = (option->rect.height() - option->fontMetrics.height()) / 2.0 - 0.5;
+        const qreal inset = std::clamp(air, 1.5, 3.5);
+        const QRectF inside = QRectF(option->rect).adjusted(inset, inset, -inset, -inset);
         painter->drawRect(inside);
         painter->restore();
     }
@@ -107,10 +111,6 @@ public:
 void ApplyGameLook(QApplication& app) {
     QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     (void)app;
-}
-
-QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest) {
-    return FontFitting(base, text, QSize(width, QWIDGETSIZE_MAX), smallest);
 }
 
 QFont FontFitting(QFont base, const QString& text, QSize room, qreal smallest) {
@@ -195,7 +195,20 @@ void FitComboBox(QComboBox& box) {
 }  // namespace
 
 void FitCaptions(QWidget& window) {
-    for (QPushButton* button : window.findChildren<QPushButton*>()) FitButton(*button);
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) FitButton(*button);
+    // Buttons of one size side by side (the main window's column of
+    // commands) share the smallest of their fonts, so that they read as one
+    // row of captions.
+    for (QPushButton* button : buttons) {
+        QFont shared = button->font();
+        for (const QPushButton* other : buttons) {
+            if (other->parentWidget() == button->parentWidget() && other->size() == button->size() &&
+                other->font().pointSizeF() < shared.pointSizeF())
+                shared.setPointSizeF(other->font().pointSizeF());
+        }
+        SetFittedFont(*button, shared);
+    }
     for (QLabel* label : window.findChildren<QLabel*>()) FitLabel(*label);
     for (QComboBox* box : window.findChildren<QComboBox*>()) FitComboBox(*box);
 }

@@ -34,12 +34,10 @@ QFont TableFont();
 QFont WindowFont();
 
 // The largest font, no larger than `base` and no smaller than `smallest`
-// points, in which `text` on one line is no wider than `width` pixels.
-QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);
-
-// The largest font, no larger than `base` and no smaller than `smallest`
 // points, in which `text` on one line fits `room`: no wider and no taller.
-QFont FontFitting(QFont base, const QString& text, QSize room, qreal smallest = 5.0);
+// The floor is low, so that a caption is drawn small on the smallest screens
+// rather than cut.
+QFont FontFitting(QFont base, const QString& text, QSize room, qreal smallest = 2.0);
 
 // Every caption of `window` whole in its control: each button's and each
 // one-line label's text, and the combo boxes' lines, in the control's own
