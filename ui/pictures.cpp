@@ -160,6 +160,25 @@ void DrawBallOfCode(QPainter& p, QPointF centre, qreal radius, int code, bool ma
     DrawBall(p, centre, radius, ball.colour, marked ? ball.mark : Mark::None, ball.lightMark);
 }
 
+// A picture of `width` x `height` logical pixels drawn `scale` times its
+// size at `dpr`, on the ground: the painter's own scale, as a painter takes
+// no pixel ratio below 1.
+template <class Draw>
+QImage Scaled(int width, int height, qreal dpr, double scale, Draw draw) {
+    QImage image(std::max(1, static_cast<int>(std::ceil(width * scale * dpr))),
+                 std::max(1, static_cast<int>(std::ceil(height * scale * dpr))), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(GroundColour());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    draw(p);
+    p.end();
+    return image;
+}
+
+void DrawTitle(QPainter& p);
+
 }  // namespace
 
 QColor BallColour(int code) { return code >= 1 && code <= 5 ? kBalls[code - 1].colour : GroundColour(); }
@@ -196,12 +215,17 @@ double BallScaleFor(QSize cell) {
 }
 
 QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale) {
-    if (scale >= 1.0) return BallPicture(code, devicePixelRatio);
+    if (scale >= 1.0 || code < 1 || code > 5) return BallPicture(code, devicePixelRatio);
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
     // Drawn afresh at the smaller size, as crisp as the full one, rather
     // than the full picture's pixels squeezed.
-    QPixmap small = BallPicture(code, devicePixelRatio * scale);
-    small.setDevicePixelRatio(devicePixelRatio);
-    return small;
+    const QSize size(kBallWidth, kBallHeight);
+    return Cached(PictureKey(QStringLiteral("ball%1x%2").arg(code).arg(scale, 0, 'g', 17), size, devicePixelRatio),
+                  [&] {
+                      return QPixmap::fromImage(Scaled(kBallWidth, kBallHeight, devicePixelRatio, scale, [&](QPainter& p) {
+                          DrawBallOfCode(p, QPointF(kBallCentreX, kBallCentreY), kBallRadius, code);
+                      }));
+                  });
 }
 
 QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal dpr) {
@@ -363,9 +387,10 @@ QPixmap TitlePictureFor(QSize room, qreal devicePixelRatio) {
     const double scale =
         std::min({1.0, room.width() / double(kTitleShownWidth), room.height() / double(kTitleShownHeight)});
     if (scale >= 1.0) return TitlePicture(devicePixelRatio);
-    QPixmap small = TitlePicture(devicePixelRatio * scale);
-    small.setDevicePixelRatio(devicePixelRatio);
-    return small;
+    const QSize size(kTitleWidth, kTitleHeight);
+    return Cached(PictureKey(QStringLiteral("title-x%1").arg(scale, 0, 'g', 17), size, devicePixelRatio), [&] {
+        return QPixmap::fromImage(Scaled(kTitleWidth, kTitleHeight, devicePixelRatio, scale, DrawTitle));
+    });
 }
 
 QImage TitleImage(qreal devicePixelRatio) {
@@ -374,6 +399,14 @@ QImage TitleImage(qreal devicePixelRatio) {
                  static_cast<int>(std::ceil(kTitleHeight * devicePixelRatio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&image);
+    DrawTitle(p);
+    p.end();
+    return image;
+}
+
+namespace {
+
+void DrawTitle(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -411,9 +444,9 @@ QImage TitleImage(qreal devicePixelRatio) {
         const qreal y = 68 - 3.0 * std::abs(code - 3);
         DrawBallOfCode(p, QPointF(x, y), 10.0, code);
     }
-    p.end();
-    return image;
 }
+
+}  // namespace
 
 QImage IconImage(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

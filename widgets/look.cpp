@@ -110,6 +110,10 @@ public:
 
 void ApplyGameLook(QApplication& app) {
     QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // Set as the program's own as well: a theme that sets the program's
+    // palette later (a theme tool's change of scheme while the game runs)
+    // leaves a program's own palette alone.
+    QApplication::setPalette(GamePalette());
     (void)app;
 }
 
