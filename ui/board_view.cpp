@@ -296,10 +296,10 @@ const QPixmap& BoardView::pictureOf(int code, QSize size, QSize pixels, qreal dp
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // The ratio of what is painted on: the screen's, or that of a picture the
-    // board is drawn into.
-    const qreal dpr = p.device() != nullptr ? p.device()->devicePixelRatioF() : devicePixelRatioF();
-    const QRegion& region = event->region();
+    paintCells(p, event->region(), devicePixelRatioF());
+}
+
+void BoardView::paintCells(QPainter& p, const QRegion& region, qreal dpr) {
     p.save();
     p.resetTransform();
     p.scale(1.0 / dpr, 1.0 / dpr);  // device pixels from here

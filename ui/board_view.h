@@ -7,6 +7,7 @@
 // and Space and Enter act on its cell as a click does. A screen reader still
 // meets 100 cells, each with its name, its state and a press action.
 
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
@@ -69,6 +70,10 @@ public:
 
     // A click on the cell, as the mouse or the press action gives it.
     void clickCell(int cell);
+
+    // Paints the cells in `region` (the board's pixels) with `painter`, whose
+    // device has the pixel ratio `dpr`: each cell on whole device pixels.
+    void paintCells(QPainter& painter, const QRegion& region, qreal dpr);
 
 signals:
     void clicked(int cell);
