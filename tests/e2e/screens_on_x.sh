@@ -165,27 +165,27 @@ for name in Frame2 NewGame Records Saving Loading Sound About ExitPr; do
   expect_contrast "$out/screens-dark-main.png" $((IX + x + 3)) $((IY + y + 3)) $((w - 6)) $((h - 6)) "$name"
 done
 
-click_main Saving
-box=$(find_window '^Сохранение игры$')
-[ -n "$box" ] || fail "no save box"
-sleep 0.5
-settled_inside_of "$box"
-shot dark-save
+# Opens a dialog by its button and shoots it: sets dialog, and IX.. to its
+# inside.
+open_dialog() {  # button title tag
+  click_main "$1"
+  dialog=$(find_window "^$2\$")
+  [ -n "$dialog" ] || fail "no window $2 after $1"
+  sleep 0.5
+  settled_inside_of "$dialog"
+  shot "$3"
+}
+open_dialog Saving 'Сохранение игры' dark-save
 # The prompt: the top of the box, above the input line.
 expect_contrast "$out/screens-dark-save.png" $((IX + 4)) $((IY + 4)) $((IW * 3 / 4)) $((IH * 3 / 10)) "the save box's prompt"
 xdotool key Escape
-wait_gone "$box" || fail "the save box stayed"
+wait_gone "$dialog" || fail "the save box stayed"
 
-click_main Records
-table=$(find_window '^Таблица рекордов$')
-[ -n "$table" ] || fail "no records table"
-sleep 0.5
-settled_inside_of "$table"
-shot dark-records
+open_dialog Records 'Таблица рекордов' dark-records
 # The ten rows, inside the table's frame (120, 120, 4212 x 2772 twips).
 expect_contrast "$out/screens-dark-records.png" $((IX + 11)) $((IY + 11)) 275 178 "the records rows"
 xdotool key Return
-wait_gone "$table" || fail "the records table stayed"
+wait_gone "$dialog" || fail "the records table stayed"
 echo "the least contrast: $worst : 1"
 
 click_main ExitPr
