@@ -84,10 +84,10 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir);
     heldKeys_ = std::make_unique<HeldKeysActOnce>();
 
-    // Start-up. First the fitting to the screen, once...
+    // Start-up. First the fitting to the screen...
     const ScreenInfo& info = screen;
     screen_ = info;
-    const Design layout = FittedLayout(info);
+    const Design layout = fittedLayout(info);
     buildControls(layout);
 
     // ...then the cells, showing the game the session dealt, and from now on
@@ -118,7 +118,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
 
 GameWindow::~GameWindow() { session_.detach(); }
 
-Design GameWindow::FittedLayout(const ScreenInfo& info) {
+Design GameWindow::fittedLayout(const ScreenInfo& info) {
     dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
     Design layout = GameDesignLayout();
     bool scaled = false;  // `Scaled`: fitted to the screen
@@ -152,7 +152,7 @@ QSize GameWindow::sizeToControls(const Design& layout) {
 
 void GameWindow::fitTo(const ScreenInfo& screen) {
     screen_ = screen;
-    const Design layout = FittedLayout(screen);
+    const Design layout = fittedLayout(screen);
     // Every control to its place on this screen, by the same fitting from
     // the design as at the start.
     for (const Placement& p : layout) {

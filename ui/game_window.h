@@ -80,7 +80,7 @@ private:
     bool isOn() const override;
     void setOn(bool on) override;
 
-    Design FittedLayout(const ScreenInfo& screen);
+    Design fittedLayout(const ScreenInfo& screen);
     QSize sizeToControls(const Design& layout);
     void keepOnScreen();
     void screenMoved(QScreen* screen);

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
-#include <QVariant>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +23,7 @@ QPalette GamePalette() {
     const QColor ground = GroundColour();
     const QColor ink(0, 0, 0);
     const QColor paper(255, 255, 255);
-    const QColor greyInk(84, 82, 78);  // disabled text: 5.4 : 1 on the ground, 7.9 : 1 on white
+    const QColor greyInk(84, 82, 78);  // disabled text: 5.1 : 1 on the ground, 7.8 : 1 on white
     QPalette palette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool on = group != QPalette::Disabled;
