@@ -101,6 +101,7 @@ echo "back on L: ${IW}x${IH} at $IX,$IY (first at $first), the same pixels"
 click_in "$wid" $("$reader" point ExitPr 1280 1024 2>/dev/null)
 ended 50
 [ -n "$game_status" ] || fail "the game did not end on Выход"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 stop_x_processes
 unset QT_SCREEN_SCALE_FACTORS
 
@@ -191,4 +192,5 @@ echo "the least contrast: $worst : 1"
 click_main ExitPr
 ended 50
 [ -n "$game_status" ] || fail "the game did not end on Выход"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 echo "screenshots: $out/screens-*.png"
