@@ -94,6 +94,13 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_);
+    // The keyboard starts on the board's cursor cell, and is put back there
+    // by every new game: a button takes Enter and Space only once the player
+    // has moved the keyboard to it, so an Enter pressed twice to close a
+    // message never deals a new game.
+    board_->setFocus(Qt::OtherFocusReason);
+    connect(commands_.newGame, &QAbstractButton::clicked, board_,
+            [board = board_] { board->setFocus(Qt::OtherFocusReason); });
     heard_ = std::make_unique<BoardAccessible>(*board_);
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();

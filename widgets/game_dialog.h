@@ -5,6 +5,7 @@
 // screen by its outer frame, it may refuse a close from outside, and when it
 // goes it gives the main window back in front.
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -74,6 +75,15 @@ QWidget* KeyboardPlaceOf(const QWidget* gameWindow);
 // not active yet it is where the keyboard lands once the window system
 // activates the window.
 void RestoreKeyboardPlace(QWidget* gameWindow);
+
+// The colour of the line drawn round the inside of a dialog (DrawEdge): on
+// the game's light grey ground, 4 : 1 and more, where a border needs 3 : 1.
+QColor EdgeColour();
+
+// Draws a dark line round the inside of `window`, a dialog, from now on.
+// Every dialog of the game gets one where the window system places the
+// windows (a Wayland compositor, which leaves the frame to the program).
+void DrawEdge(QWidget& window);
 
 // Whether the window system places the windows itself (a Wayland
 // compositor): a program's own move of a window is then ignored, and none

@@ -27,6 +27,9 @@
 //                                            the largest one's size in pixels
 //   krb_e2e_screen contrast SHOT X Y W H     the contrast ratio of the text in a
 //                                            rectangle against its ground
+//   krb_e2e_screen outline SHOT W H          where a W x H rectangle lined on all
+//                                            four sides in a dialog's dark edge
+//                                            (96, 96, 96) lies: "X Y", or status 1
 //   krb_e2e_screen board-diff SHOT1 SHOT2 WX WY
 //                                            the number of board pixels that differ,
 //                                            the cells' edges left out
@@ -271,8 +274,9 @@ int CheckMove(const std::string& before, const std::string& after, int s, int t)
 int Usage() {
     std::fprintf(stderr,
                  "usage: krb_e2e_screen board SHOT WX WY | point NAME SW SH | files-point NAME |\n"
-                 "       plan CODES | check-move BEFORE AFTER S T | board-diff SHOT1 SHOT2 WX WY |\n"
-                 "       rect NAME SW SH | balls SHOT WX WY SW SH DPR | contrast SHOT X Y W H\n");
+                 "       plan CODES | check-move BEFORE AFTER S T | outline SHOT W H |\n"
+                 "       board-diff SHOT1 SHOT2 WX WY | rect NAME SW SH |\n"
+                 "       balls SHOT WX WY SW SH DPR | contrast SHOT X Y W H\n");
     return 2;
 }
 
@@ -349,6 +353,30 @@ int BoardDiff(const QImage& a, const QImage& b, QPoint window) {
     }
     std::printf("%ld\n", differing);
     return 0;
+}
+
+// A rectangle of W x H pixels whose outermost pixels are all the dark edge
+// a dialog is lined with where the window system draws no frame.
+int Outline(const QImage& shot, int w, int h) {
+    const auto edge = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - 96) <= 6 && std::abs(c.green() - 96) <= 6 && std::abs(c.blue() - 96) <= 6;
+    };
+    const auto lined = [&](int x0, int y0) {
+        for (int i = 0; i < w; ++i)
+            if (!edge(x0 + i, y0) || !edge(x0 + i, y0 + h - 1)) return false;
+        for (int j = 0; j < h; ++j)
+            if (!edge(x0, y0 + j) || !edge(x0 + w - 1, y0 + j)) return false;
+        return true;
+    };
+    if (w < 3 || h < 3) return Usage();
+    for (int y = 0; y + h <= shot.height(); ++y)
+        for (int x = 0; x + w <= shot.width(); ++x)
+            if (edge(x, y) && lined(x, y)) {
+                std::printf("%d %d\n", x, y);
+                return 0;
+            }
+    return 1;
 }
 
 // The main window's inside on a screen of SW x SH pixels: the fitted design
@@ -471,6 +499,11 @@ int main(int argc, char** argv) {
         QImage shot;
         if (!LoadShot(argv[2], shot)) return 2;
         return Contrast(shot, QRect(arg(3), arg(4), arg(5), arg(6)));
+    }
+    if (command == "outline" && argc == 5) {
+        QImage shot;
+        if (!LoadShot(argv[2], shot)) return 2;
+        return Outline(shot, arg(3), arg(4));
     }
     if (command == "board-diff" && argc == 6) {
         QImage a, b;
