@@ -43,6 +43,7 @@
 #include <QRect>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -412,6 +413,10 @@ int Balls(const QImage& shot, QPoint window, int sw, int sh, double dpr) {
         QRect box;
         auto strong = [&](int x, int y) {
             const QColor c = shot.pixelColor(x, y);
+            // The keyboard's cursor, a plain near-black frame, is no ball.
+            if (std::max({c.red(), c.green(), c.blue()}) < 48 &&
+                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 8)
+                return false;
             return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
                        std::abs(c.blue() - ground.blue()) >
                    90;

@@ -414,6 +414,9 @@ TEST_F(GameWindowTest, FittedAgainForAnotherScreenAsIfStartedThereAndBackAsItWas
 // which only darkens it a little.
 bool OfABall(const QColor& c) {
     const QColor g = GroundColour();
+    // Nor the keyboard's cursor, a plain near-black frame.
+    const int top = std::max({c.red(), c.green(), c.blue()}), bottom = std::min({c.red(), c.green(), c.blue()});
+    if (top < 48 && top - bottom < 8) return false;
     const int dr = c.red() - g.red(), dg = c.green() - g.green(), db = c.blue() - g.blue();
     const int hue = std::max({std::abs(dr - dg), std::abs(dg - db), std::abs(dr - db)});
     return hue > 25 || c.lightness() < g.lightness() / 2;
