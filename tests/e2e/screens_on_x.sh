@@ -22,17 +22,8 @@ out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 needs_tools Xvfb openbox xdotool xwininfo xprop import xrandr compare
-mkdir -p "$out"
-rm -f "$out"/screens-*.png
-
+shots_as screens
 begin_x_test e2e-screens
-fail() {
-  echo "FAILED: $*"
-  import -window root "$out/screens-failed.png" 2>/dev/null || true
-  echo "screenshots: $out"
-  exit 1
-}
-shot() { import -window root "$out/screens-$1.png"; }
 
 game_folder "$exe"
 no_sound_environment
