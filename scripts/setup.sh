@@ -36,6 +36,9 @@ tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
+  # Two monitors of different scales on one X screen (xrandr), and a desktop
+  # theme's palette and font (qt6ct).
+  x11-xserver-utils qt6ct
   # The game natively on Wayland: a compositor and Qt's Wayland platform.
   weston qt6-wayland
   at-spi2-core python3-pyatspi dbus-x11

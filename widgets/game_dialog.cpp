@@ -16,6 +16,8 @@
 #include <functional>
 #include <utility>
 
+#include "widgets/look.h"
+
 namespace krb::ui {
 
 namespace {
@@ -319,6 +321,9 @@ void CentreOnScreenByFrame(QWidget& window) {
 
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close) {
     dialog.setFixedSize(PixelsOf(design, dialog.objectName().toStdString(), dpi).size());
+    // The design fixes every control's size; at a large desktop font the
+    // captions take a smaller one where theirs would be cut.
+    FitCaptions(dialog);
     MakeDialogOf(dialog, gameWindow);
     if (close == OutsideClose::Refused) dialog.installEventFilter(new CloseRefusal(&dialog));
     CentreOnScreenByFrame(dialog);

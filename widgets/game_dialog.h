@@ -43,7 +43,9 @@ enum class OutsideClose { Allowed, Refused };
 // design's row named after the dialog, made a dialog of the main window
 // (MakeDialogOf), refusing a close from outside the program (the window
 // manager's close, Alt+F4) when `close` says so, so that it goes only
-// through its own buttons, and centred on the screen by its frame.
+// through its own buttons, and centred on the screen by its frame. Its
+// captions are fitted to their controls (FitCaptions), so the controls it
+// holds are placed before.
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close);
 
 // The dialog's default button, placed by its row `name` of the design:
