@@ -17,9 +17,12 @@
 #include "ui/board_view.h"
 #include "widgets/game_dialog.h"
 #include "ui/layout.h"
+#include "widgets/accessible_role.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
 #include "ui/pictures.h"
+#include "ui/spoken_notice.h"
+#include "ui/turn_announcer.h"
 #include "widgets/twips.h"
 
 namespace krb::ui {
@@ -31,6 +34,7 @@ namespace {
 class TitleBox : public QFrame {
 public:
     explicit TitleBox(QWidget* parent) : QFrame(parent) {
+        SetAccessibleRole(*this, QAccessible::Graphic);
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
@@ -75,6 +79,11 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     setPalette(ground);
     setAutoFillBackground(true);
 
+    // A screen reader hears that the game is over before the name window
+    // that follows asks for the name.
+    connect(&session_, &krb::MidEnd::gameOver, this, [this](const QString& score) {
+        if (announcer_) announcer_->gameOver(score);
+    });
     // The records table takes over a full board, the saved games the save
     // and load buttons; both talk to the game in progress.
     recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir);
@@ -94,6 +103,15 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_);
     heard_ = std::make_unique<BoardAccessible>(*board_);
+    // What happens on the board, said to a screen reader with its frame.
+    notice_ = std::make_unique<SpokenNotice>(*this);
+    announcer_ = std::make_unique<TurnAnnouncer>([this](const QString& text) { notice_->say(text); },
+                                                 [this] {
+                                                     return board_->hasFocus() ? board_->spokenName(board_->cursor())
+                                                                               : QString();
+                                                 });
+    connect(&session_, &GameSession::finished, this, [this] { announcer_->finished(); });
+    connect(&session_, &krb::MidEnd::positionLoading, this, [this] { announcer_->positionLoaded(); });
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
@@ -140,16 +158,21 @@ void GameWindow::buildControls(const Design& layout) {
     for (const char* name : {"Pole0", "Red", "Blue", "Green", "Ser", "Brown", "ColorOfShar"}) {
         auto* box = new QWidget(this);
         place(box, name);
+        SetAccessibleRole(*box, QAccessible::Graphic);
         box->hide();
     }
 
+    // The panel and the score box only group what they hold: a screen
+    // reader hears the controls inside, not the boxes.
     auto* frame1 = new QFrame(this);
     place(frame1, "Frame1");
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    SetAccessibleRole(*frame1, QAccessible::Grouping);
 
     auto* frame2 = new QFrame(frame1);
     place(frame2, "Frame2");
     frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    SetAccessibleRole(*frame2, QAccessible::Grouping);
     label1_ = new QLabel(QStringLiteral("Очки:"), frame2);
     place(label1_, "Label1");
     score_ = new FittingLabel(QStringLiteral("0"), frame2);
@@ -170,6 +193,9 @@ void GameWindow::buildControls(const Design& layout) {
     QPushButton* exitPr = button(frame1, "ExitPr", QStringLiteral("Выход"));
 
     // The commands of the main window.
+    connect(newGame, &QPushButton::clicked, this, [this] {
+        if (announcer_) announcer_->newGameAsked();
+    });
     connect(newGame, &QPushButton::clicked, &session_, &GameSession::newGame);
     connect(records, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
     connect(saving, &QPushButton::clicked, this, [this] { saveLoad_->savingClicked(); });
@@ -188,6 +214,9 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     board_ = new BoardView(this);
     board_->setCellPlaces(pixels);
     board_->setPaintedByOwner(true);  // paintChanges() puts each frame on the screen
+    connect(board_, &BoardView::clicked, this, [this](int cell) {
+        if (announcer_) announcer_->clicked(cell);
+    });
     connect(board_, &BoardView::clicked, &session_, &GameSession::click);
     board_->lower();  // under the panel, as the cells come after it
     board_->show();
@@ -214,16 +243,19 @@ void GameWindow::cellChanged(int cell, int code) {
         heard_->cellShown(cell, code, session_.showingBlink());
     else
         board_->setCode(cell, code);
+    if (announcer_) announcer_->cellShown(cell, code, session_.showingBlink());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
     ShowBesideCaption(*label1_, *score_);
     changed(score_);
+    if (announcer_) announcer_->scoreShown(score_->text());
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
     if (heard_) heard_->showSelection(cell, code);
+    if (announcer_) announcer_->selectionShown(cell, code);
 }
 
 void GameWindow::changed(QWidget* w) {
@@ -240,10 +272,12 @@ void GameWindow::paintChanges() {
     const QRegion cells = board_ != nullptr ? board_->takeUnpainted() : QRegion();
     if (unpainted_.isEmpty()) {
         if (!cells.isEmpty()) board_->repaint(cells);
-        return;
+    } else {
+        if (!cells.isEmpty()) board_->update(cells);
+        repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
     }
-    if (!cells.isEmpty()) board_->update(cells);
-    repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
+    // The frame is on the screen: a screen reader hears what it shows.
+    if (announcer_) announcer_->frameShown();
 }
 
 bool GameWindow::isOn() const { return soundToggle_ != nullptr && soundToggle_->isChecked(); }

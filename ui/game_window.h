@@ -33,6 +33,8 @@ class BoardAccessible;
 class BoardKeys;
 class BoardView;
 class HeldKeysActOnce;
+class SpokenNotice;
+class TurnAnnouncer;
 
 // A screen as the start-up reads it: its size in logical pixels, its
 // logical DPI, and the room the desktop leaves on it for windows.
@@ -88,6 +90,8 @@ private:
     CommandButtons commands_;
     std::unique_ptr<BoardKeys> keys_;
     std::unique_ptr<BoardAccessible> heard_;
+    std::unique_ptr<SpokenNotice> notice_;
+    std::unique_ptr<TurnAnnouncer> announcer_;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QPushButton* soundToggle_ = nullptr;

@@ -35,6 +35,7 @@ void MidEnd::loadPosition(const Position& position) {
     state().stopBlink();
     state().AllNull();
     state().loadPosition(position);
+    emit positionLoading();
     stateChanged();
 }
 

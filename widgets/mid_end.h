@@ -64,6 +64,8 @@ public:
 signals:
     void suspended();
     void resumed();
+    // A loaded position is about to reach the board.
+    void positionLoading();
     // The board was found full; `score` is the score of that moment.
     void gameOver(const QString& score);
 
