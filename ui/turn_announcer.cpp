@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <QStringList>
+
 #include "ui/pictures.h"
 
 namespace krb::ui {
