@@ -154,18 +154,27 @@ hears 'Игра загружена\. Очки: 24\. Шаров на поле: 11
 hears 'Клетка [0-9]+, [0-9]+: '
 settle_step 2
 
-# The cursor is wherever the board left it: one step right, then to column
-# 1, row 1 by arrows, so that the last step always moves it.
+# The cursor is wherever the board left it: to column 1, row 1 by arrows
+# (what Orca says of them is not waited for: it may skip the cells it is
+# too late for), then one step right and back, each heard. Orca says
+# nothing of a move that ends on the cell it last named.
 begin_step "to column 1, row 1"
-key Right Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
-hears 'Клетка 1, 1: синий шар'
-settle_step 2
-begin_step "Right and Left"
+key Left Left Left Left Left Left Left Left Left Up Up Up Up Up Up Up Up Up
 key Right
 hears 'Клетка 2, 1: пусто'
+settle_step 2
+begin_step "Left"
 key Left
 hears 'Клетка 1, 1: синий шар'
 settle_step 2
+
+# Orca's "where am I" (the keypad's Enter) on the board: the cell by its
+# row and column of the table.
+begin_step "where am I"
+key KP_Enter
+hears 'Клетка 1, 1: синий шар'
+settle_step 2
+spoken_since | grep -q -E 'строка 1|столб' || fail "where am I does not tell the cell's row and column"
 
 begin_step "Space: the blue ball selected"
 key space
@@ -304,6 +313,8 @@ settle_step 2
 begin_step "the whole game"
 spoken_from=0
 if spoken | grep -q -E 'frame|table cell|push button|Очки: Очки'; then fail "technical words or a repeated caption"; fi
+
+grep -q 'does not implement table interface' "$orca_log" && fail "Orca finds no table interface on the board"
 
 # --- The game first, Orca after it. --------------------------------------
 stop_orca
