@@ -1,5 +1,6 @@
 #include "ui/game_window.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -82,7 +83,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     // A screen reader hears that the game is over before the name window
     // that follows asks for the name.
     connect(&session_, &krb::MidEnd::gameOver, this, [this](const QString& score) {
-        if (announcer_) announcer_->gameOver(score);
+        if (TurnAnnouncer* a = announcer()) a->gameOver(score);
     });
     // The records table takes over a full board, the saved games the save
     // and load buttons; both talk to the game in progress.
@@ -103,15 +104,12 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_);
     heard_ = std::make_unique<BoardAccessible>(*board_);
-    // What happens on the board, said to a screen reader with its frame.
-    notice_ = std::make_unique<SpokenNotice>(*this);
-    announcer_ = std::make_unique<TurnAnnouncer>([this](const QString& text) { notice_->say(text); },
-                                                 [this] {
-                                                     return board_->hasFocus() ? board_->spokenName(board_->cursor())
-                                                                               : QString();
-                                                 });
-    connect(&session_, &GameSession::finished, this, [this] { announcer_->finished(); });
-    connect(&session_, &krb::MidEnd::positionLoading, this, [this] { announcer_->positionLoaded(); });
+    connect(&session_, &GameSession::finished, this, [this] {
+        if (TurnAnnouncer* a = announcer()) a->finished();
+    });
+    connect(&session_, &krb::MidEnd::positionLoading, this, [this] {
+        if (TurnAnnouncer* a = announcer()) a->positionLoaded();
+    });
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
@@ -194,7 +192,7 @@ void GameWindow::buildControls(const Design& layout) {
 
     // The commands of the main window.
     connect(newGame, &QPushButton::clicked, this, [this] {
-        if (announcer_) announcer_->newGameAsked();
+        if (TurnAnnouncer* a = announcer()) a->newGameAsked();
     });
     connect(newGame, &QPushButton::clicked, &session_, &GameSession::newGame);
     connect(records, &QPushButton::clicked, this, [this] { recordsFlow_->recordsClicked(); });
@@ -215,7 +213,7 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     board_->setCellPlaces(pixels);
     board_->setPaintedByOwner(true);  // paintChanges() puts each frame on the screen
     connect(board_, &BoardView::clicked, this, [this](int cell) {
-        if (announcer_) announcer_->clicked(cell);
+        if (TurnAnnouncer* a = announcer()) a->clicked(cell);
     });
     connect(board_, &BoardView::clicked, &session_, &GameSession::click);
     board_->lower();  // under the panel, as the cells come after it
@@ -243,19 +241,19 @@ void GameWindow::cellChanged(int cell, int code) {
         heard_->cellShown(cell, code, session_.showingBlink());
     else
         board_->setCode(cell, code);
-    if (announcer_) announcer_->cellShown(cell, code, session_.showingBlink());
+    if (TurnAnnouncer* a = announcer()) a->cellShown(cell, code, session_.showingBlink());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
     ShowBesideCaption(*label1_, *score_);
     changed(score_);
-    if (announcer_) announcer_->scoreShown(score_->text());
+    if (TurnAnnouncer* a = announcer()) a->scoreShown(score_->text());
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
     if (heard_) heard_->showSelection(cell, code);
-    if (announcer_) announcer_->selectionShown(cell, code);
+    if (TurnAnnouncer* a = announcer()) a->selectionShown(cell, code);
 }
 
 void GameWindow::changed(QWidget* w) {
@@ -277,7 +275,26 @@ void GameWindow::paintChanges() {
         repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
     }
     // The frame is on the screen: a screen reader hears what it shows.
-    if (announcer_) announcer_->frameShown();
+    if (TurnAnnouncer* a = announcer()) a->frameShown();
+}
+
+TurnAnnouncer* GameWindow::announcer() {
+    if (announcer_ == nullptr && board_ != nullptr && heard_ != nullptr && QAccessible::isActive()) {
+        // What happens on the board is said to a screen reader with its
+        // frame, from the board as it is shown when one first listens.
+        notice_ = std::make_unique<SpokenNotice>(*this);
+        announcer_ = std::make_unique<TurnAnnouncer>(
+            [this](const QString& text) { notice_->say(text); },
+            [this] { return board_->hasFocus() ? board_->spokenName(board_->cursor()) : QString(); });
+        std::array<int, krb::kCells + 1> shown{};
+        int selected = 0;
+        for (int k = 1; k <= krb::kCells; ++k) {
+            shown[k] = board_->code(k);
+            if (board_->selectedBall(k) != 0) selected = k;
+        }
+        announcer_->lay(shown, selected, board_->selectedBall(selected));
+    }
+    return announcer_.get();
 }
 
 bool GameWindow::isOn() const { return soundToggle_ != nullptr && soundToggle_->isChecked(); }

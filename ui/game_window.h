@@ -78,6 +78,9 @@ private:
     void Create_pole(const krb::Rect& tmpl);
     void aboutClick();
     void changed(QWidget* w);
+    // The screen reader's announcer, made when one first listens; null
+    // while none does, so that a game played by sight runs none of it.
+    TurnAnnouncer* announcer();
 
     GameSession& session_;
     double dpi_ = 96.0;

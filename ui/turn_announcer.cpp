@@ -49,6 +49,14 @@ QString BallsSpoken(int count, int code) {
 TurnAnnouncer::TurnAnnouncer(std::function<void(const QString&)> say, std::function<QString()> cursorName)
     : say_(std::move(say)), cursorName_(std::move(cursorName)) {}
 
+void TurnAnnouncer::lay(const std::array<int, kCells + 1>& codes, int selectedCell, int selectedCode) {
+    codes_ = codes;
+    const bool selected = IsCell(selectedCell) && selectedCode != 0;
+    selected_ = selected ? selectedCell : 0;
+    selectedCode_ = selected ? selectedCode : 0;
+    ballAt_ = selected_;
+}
+
 void TurnAnnouncer::clicked(int cell) {
     cause_ = Cause::Click;
     gameOverSaid_ = false;

@@ -26,6 +26,10 @@ public:
     explicit TurnAnnouncer(std::function<void(const QString&)> say,
                            std::function<QString()> cursorName = {});
 
+    // The board as it is shown when the announcer starts: the codes of
+    // cells 1..100 and the selected ball's cell and colour (0, 0 for none).
+    void lay(const std::array<int, kCells + 1>& codes, int selectedCell, int selectedCode);
+
     // What the player asked for, before it runs in the rules.
     void clicked(int cell);
     void newGameAsked();

@@ -1,31 +1,14 @@
 #include "widgets/accessible_role.h"
 
 #include <QAccessibleWidget>
-#include <QVariant>
-#include <QWidget>
 
 namespace krb::ui {
 
-namespace {
-
-constexpr char kRoleProperty[] = "krbAccessibleRole";
-
-QAccessibleInterface* RoleFactory(const QString&, QObject* object) {
+QAccessibleInterface* AccessibleRoleFactory(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
-    const QVariant role = object->property(kRoleProperty);
+    const QVariant role = object->property("krbAccessibleRole");
     if (!role.isValid()) return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
-}
-
-}  // namespace
-
-void SetAccessibleRole(QWidget& widget, QAccessible::Role role) {
-    static const bool installed = [] {
-        QAccessible::installFactory(RoleFactory);
-        return true;
-    }();
-    (void)installed;
-    widget.setProperty(kRoleProperty, static_cast<int>(role));
 }
 
 }  // namespace krb::ui

@@ -8,13 +8,25 @@
 // that exist only for the screen reader (the spoken notices) with their own.
 
 #include <QAccessible>
-
-class QWidget;
+#include <QVariant>
+#include <QWidget>
 
 namespace krb::ui {
 
+// The interface of a widget given a role here; Qt asks it only while a
+// screen reader listens.
+QAccessibleInterface* AccessibleRoleFactory(const QString& className, QObject* object);
+
 // From now on `widget` reaches a screen reader with `role`. Call it before
-// the widget is shown, so that no interface of the old role is kept.
-void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
+// the widget is shown, so that no interface of the old role is kept. (Kept
+// here whole: the start of the game runs it, and nothing else of its file.)
+inline void SetAccessibleRole(QWidget& widget, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(AccessibleRoleFactory);
+        return true;
+    }();
+    (void)installed;
+    widget.setProperty("krbAccessibleRole", static_cast<int>(role));
+}
 
 }  // namespace krb::ui
