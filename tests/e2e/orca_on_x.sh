@@ -45,6 +45,8 @@ speech_record=$out/orca-speech.txt
 begin_x_test e2e-orca
 end_orca_test() {
   stop_orca
+  # Orca's own log beside what it said: which events came, and when.
+  cp "${orca_log:-/dev/null}" "$out/orca-debug${orca_run:-}.log" 2>/dev/null || true
   [ -z "${SOUND_SERVER_PID:-}" ] || kill "$SOUND_SERVER_PID" 2>/dev/null || true
   end_x_test
 }
@@ -54,7 +56,6 @@ fail() {
   echo "Orca said in this step:"
   spoken_since | sed 's/^/  /'
   import -window root "$out/orca-failed.png" 2>/dev/null || true
-  cp "${orca_log:-/dev/null}" "$out/orca-debug.log" 2>/dev/null || true
   echo "all that was said: $speech_record; Orca's own log: $out/orca-debug.log"
   spoken_since >>"$speech_record"
   exit 1
@@ -318,6 +319,8 @@ grep -q 'does not implement table interface' "$orca_log" && fail "Orca finds no 
 
 # --- The game first, Orca after it. --------------------------------------
 stop_orca
+cp "$orca_log" "$out/orca-debug.log"
+orca_run=-late
 kill "$game_pid" 2>/dev/null || true
 game_pid=""
 wait_gone "$wid" 10 || true

@@ -95,6 +95,17 @@ struct Listener : krb::BoardObserver, krb::Pauser, krb::SoundCues, krb::BlinkTim
 
 using Texts = std::vector<std::string>;
 
+// The balls on the board but the one in `except`, as the messages list them:
+// "красный, клетка 3, 5; синий, клетка 7, 2".
+std::string BallsOnBoard(const krb::Game& game, int except = 0) {
+    QStringList balls;
+    for (int k = 1; k <= krb::kCells; ++k)
+        if (k != except && game.colourOf(k) != 0)
+            balls << BallsSpoken(1, game.colourOf(k)).section(' ', 0, 0) +
+                         QString(", клетка %1, %2").arg(krb::ColumnOf(k)).arg(krb::RowOf(k));
+    return balls.join("; ").toStdString();
+}
+
 TEST(TurnAnnouncer, SelectingLettingGoAndChoosingAnotherBall) {
     Listener l;
     l.board({"3.2"});
@@ -141,14 +152,8 @@ TEST(TurnAnnouncer, AMoveWithoutARunTellsTheArrivalWithItsFrameAndTheNewBalls) {
     ASSERT_EQ(heard.size(), 2u) << ::testing::PrintToString(l.texts());
     EXPECT_EQ(heard[0], (Heard{"Красный шар в клетке 4, 1.", 3}));
     // The new balls are the ones now on the board, apart from the red ball.
-    std::string expected = "Новые шары: ";
-    int given = 0;
-    for (int k = 1; k <= krb::kCells; ++k) {
-        if (k == krb::PoleOf(4, 1) || l.game.colourOf(k) == 0) continue;
-        expected += (given++ ? "; " : "") + krb::ui::BallsSpoken(1, l.game.colourOf(k)).section(' ', 0, 0).toStdString() +
-                    ", клетка " + std::to_string(krb::ColumnOf(k)) + ", " + std::to_string(krb::RowOf(k));
-    }
-    EXPECT_EQ(given, 3);
+    EXPECT_EQ(l.game.occupiedCount(), 4);
+    const std::string expected = "Новые шары: " + BallsOnBoard(l.game, krb::PoleOf(4, 1));
     EXPECT_EQ(heard[1], (Heard{expected + ".", 3}));
 }
 
@@ -175,13 +180,8 @@ TEST(TurnAnnouncer, ANewGameTellsItsBallsAndTheCursor) {
     l.game.NewGameClick();
     l.end();
     ASSERT_EQ(l.heard.size(), 1u);
-    QStringList balls;
-    for (int k = 1; k <= krb::kCells; ++k)
-        if (l.game.colourOf(k) != 0)
-            balls << BallsSpoken(1, l.game.colourOf(k)).section(' ', 0, 0) +
-                         QString(", клетка %1, %2").arg(krb::ColumnOf(k)).arg(krb::RowOf(k));
-    EXPECT_EQ(balls.size(), 3);
-    EXPECT_EQ(l.heard[0].text, ("Новая игра. Шары: " + balls.join("; ") + ". Клетка 2, 2: пусто.").toStdString());
+    EXPECT_EQ(l.game.occupiedCount(), 3);
+    EXPECT_EQ(l.heard[0].text, "Новая игра. Шары: " + BallsOnBoard(l.game) + ". Клетка 2, 2: пусто.");
 }
 
 TEST(TurnAnnouncer, ALoadTellsTheScoreAndHowManyBallsNotEveryCell) {
