@@ -56,7 +56,7 @@ fail() {
   echo "Orca said in this step:"
   spoken_since | sed 's/^/  /'
   import -window root "$out/orca-failed.png" 2>/dev/null || true
-  echo "all that was said: $speech_record; Orca's own log: $out/orca-debug.log"
+  echo "all that was said: $speech_record; Orca's own log: $out/orca-debug${orca_run:-}.log (written as the test ends)"
   spoken_since >>"$speech_record"
   exit 1
 }
