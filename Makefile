@@ -21,26 +21,40 @@ MAKEFLAGS += --no-print-directory
 GAME_BIN := build/game/bin
 BIN := build/default/bin
 PREFIX ?= $(HOME)/.local
+# The player's commands (run, install, package) say in one line what each
+# step installs or builds, and keep the whole output of the steps here; it is
+# shown in full only when a step fails. Each command started from a shell
+# starts it afresh; the make that `make package` runs below it goes on with
+# it (it has the tree's folder in KRB_LOG_STARTED).
+LOG := build/make.log
+ifneq ($(KRB_LOG_STARTED),$(CURDIR))
+  $(shell mkdir -p build && : >$(LOG))
+  export KRB_LOG_STARTED := $(CURDIR)
+endif
+# $(call step,WHAT,COMMAND): the line WHAT, COMMAND's output into the log, and
+# the log on the terminal when COMMAND fails.
+step = echo "$(1)"; { $(2); } >>$(LOG) 2>&1 || { cat $(LOG); echo "Failed: $(1) (all of it is in $(LOG))" >&2; exit 1; }
 
 .PHONY: all setup-game setup-package setup game run build test test-default test-asan test-fuzz bench install package clean
 
 all: game
 
 setup-game:
-	@./scripts/setup.sh game
+	@./scripts/setup.sh --log $(LOG) game
 
 setup-package:
-	@./scripts/setup.sh package
+	@./scripts/setup.sh --log $(LOG) package
 
 setup:
 	@./scripts/setup.sh tests
 
 # The game alone: no test, benchmark or fuzz library is looked for.
 game: setup-game
-	@cmake --preset game >/dev/null
-	@cmake --build --preset game -j $(JOBS)
+	@$(call step,Configuring the game's build in build/game,cmake --preset game)
+	@$(call step,Building the game in build/game (its sounds and icons too),cmake --build --preset game -j $(JOBS))
 
 run: game
+	@echo "Starting the game: $(GAME_BIN)/krombiki"
 	@$(GAME_BIN)/krombiki
 
 # The game with its tests and benchmarks.
@@ -68,11 +82,11 @@ bench: build
 	@./bench/run_all.sh build/default
 
 install: game
-	@cmake --install build/game --prefix "$(PREFIX)"
+	@$(call step,Installing the game into $(PREFIX),cmake --install build/game --prefix "$(PREFIX)")
 
 package: setup-package
 	@$(MAKE) --no-print-directory game
-	@cd build/game && cpack -G DEB -B "$(CURDIR)/build/package"
+	@$(call step,Making the Debian package in build/package,cd build/game && cpack -G DEB -B "$(CURDIR)/build/package")
 	@ls build/package/*.deb
 
 clean:

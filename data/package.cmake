@@ -25,9 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the executable links decide the dependencies, and the two the
 # sound loads itself with the first cue: the sound server's client library and
-# the sound file reader.
+# the sound file reader. The windows' font has the Russian letters every
+# caption is written in: without it each caption is a row of boxes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, libsndfile1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, libsndfile1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 0)
 set(CPACK_KRB_OBJCOPY ${CMAKE_OBJCOPY})

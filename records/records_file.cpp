@@ -1,11 +1,23 @@
 #include "records/records_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "textfiles/fields.h"
+#include "textfiles/file_calls.h"
 #include "board/score.h"
 
 namespace krb {
@@ -22,6 +34,11 @@ constexpr qint64 kReach = qint64{1} << 20;
 // A game holds the lock for a read or a write of a few hundred bytes; one
 // that holds it longer than this has hung, and is not waited for.
 constexpr int kLockWaitMs = 3000;
+// How often a game that waits for the lock looks again.
+constexpr int kLockPollMs = 20;
+// A game makes its lock file and writes into it within a few system calls;
+// an empty one untouched for this long has no game behind it.
+constexpr qint64 kLockMakingMs = 100;
 
 // One line of the file, quoted where the field rule would not bring the value
 // back whole. The name box refuses double quotes, so only a damaged score
@@ -30,6 +47,44 @@ QByteArray ValueLine(const QString& text) {
     QByteArray bytes;
     ToCp1251(text, bytes);  // names are checked by the name box; a score is digits
     return TextLine(QuotedIfNeeded(bytes));
+}
+
+// A value the reader would not take back whole would cost its row on the
+// next reading: such a table is not written, and the old file stays.
+WriteResult WriteTable(const QString& path, const RecordTable& table) {
+    for (const RecordRow& row : table)
+        if (!FitsOneLine(ValueLine(row.name)) || !FitsOneLine(ValueLine(row.score))) return WriteResult::Failed;
+    return ReplaceFileTold(path, RecordsBytes(table));
+}
+
+// Takes away a lock file that no game can be holding: a game makes its lock
+// and takes the system's lock on it in two calls at once, then writes its
+// process number into it. A file that holds no such number, has not been
+// touched for longer than those calls take, and carries no system lock, was
+// left by a game killed while it made it. True when it went.
+bool TakeOverOwnerlessLock(const QByteArray& lockName) {
+    const int fd = ::open(lockName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool ownerless = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char head[32] = {};
+        const ssize_t n = ::read(fd, head, sizeof head - 1);
+        // What a game writes first: its process number and a line end.
+        const char* digits = head;
+        while (digits < head + std::max<ssize_t>(n, 0) && *digits >= '0' && *digits <= '9') ++digits;
+        const bool names = digits > head && (*digits == '\n');
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+        ownerless = n >= 0 && !names && ageMs >= kLockMakingMs && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    // Still that file under the name, and not one another game made meanwhile.
+    struct stat again {};
+    ownerless = ownerless && ::lstat(lockName.constData(), &again) == 0 && again.st_ino == st.st_ino &&
+                again.st_dev == st.st_dev && ::unlink(lockName.constData()) == 0;
+    ::close(fd);
+    return ownerless;
 }
 
 // The order of two score texts by their exact numbers.
@@ -44,12 +99,47 @@ RecordsRead ReadRecordsFile(const QString& path) {
     // A path without its folder (no data folder could be named) is no file:
     // the game never reads the records of whatever folder it was started in.
     if (!QDir::isAbsolutePath(path)) return read;
-    QFile file(path);
-    // Only a plain file: a directory reads as none, and a named pipe would
-    // wait for a writer that never comes.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return read;
-    read.size = file.size();
-    read.bytes = file.read(kReach);
+    const QByteArray name = QFile::encodeName(path);
+    // Not blocking: a named pipe under the name would wait for a writer that
+    // never comes.
+    const int fd = files::Open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // Only a name that is not there is no table; any other failure may
+        // hide a table of ten rows.
+        read.unreadable = errno != ENOENT;
+        return read;
+    }
+    struct stat st {};
+    // Only a plain file holds a table: a directory shows none, and is never
+    // written over either.
+    if (files::Fstat(name.constData(), fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        read.unreadable = true;
+        files::Close(name.constData(), fd);
+        return read;
+    }
+    read.size = st.st_size;
+    constexpr qint64 kChunk = 16 * 1024;
+    while (read.bytes.size() < kReach) {
+        const qint64 had = read.bytes.size();
+        read.bytes.resize(std::min(had + kChunk, kReach));
+        const ssize_t n = files::Read(name.constData(), fd, read.bytes.data() + had,
+                                      static_cast<std::size_t>(read.bytes.size() - had));
+        read.bytes.resize(had + std::max<ssize_t>(n, 0));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read.unreadable = true;
+            break;
+        }
+        if (n == 0) break;
+    }
+    files::Close(name.constData(), fd);
+    if (read.unreadable) {
+        // What was read of it is not the table: none is shown, and the
+        // file is not written over.
+        read.size = -1;
+        read.bytes.clear();
+        return read;
+    }
     QBuffer buffer(&read.bytes);
     buffer.open(QIODevice::ReadOnly);
     FieldReader reader(buffer);
@@ -77,7 +167,17 @@ RecordTable ReadRecords(const QString& path) { return ReadRecordsFile(path).tabl
 
 RecordsLock::RecordsLock(const QString& recordsPath) : lock_(recordsPath + ".lock") {
     // Without a folder there is no file to share, and no lock is made.
-    if (QDir::isAbsolutePath(recordsPath)) lock_.tryLock(kLockWaitMs);
+    if (!QDir::isAbsolutePath(recordsPath)) return;
+    const QByteArray lockName = QFile::encodeName(recordsPath + ".lock");
+    QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock_.tryLock(0)) {
+        // A folder that takes no lock file is not waited for, nor a game
+        // that holds the lock for seconds.
+        if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) return;
+        // A lock that names a game that is gone is taken over by the try
+        // itself; one that names no game at all is taken over here.
+        if (!TakeOverOwnerlessLock(lockName)) QThread::msleep(kLockPollMs);
+    }
 }
 
 QByteArray RecordsBytes(const RecordTable& table) {
@@ -90,11 +190,7 @@ QByteArray RecordsBytes(const RecordTable& table) {
 }
 
 bool WriteRecords(const QString& path, const RecordTable& table) {
-    // A value the reader would not take back whole would cost its row on the
-    // next reading: such a table is not written, and the old file stays.
-    for (const RecordRow& row : table)
-        if (!FitsOneLine(ValueLine(row.name)) || !FitsOneLine(ValueLine(row.score))) return false;
-    return ReplaceFile(path, RecordsBytes(table));
+    return WriteTable(path, table) == WriteResult::Done;
 }
 
 int EnterScore(RecordTable& table, const QString& score, const QString& name) {
@@ -107,11 +203,14 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name) {
     return i;
 }
 
-bool WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown, const QString& score,
-                    const QString& name, RecordTable* written) {
+WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
+                           const QString& score, const QString& name, RecordTable* written) {
     const RecordsLock lock(path);
     RecordTable table = shown;
     const RecordsRead now = ReadRecordsFile(path);
+    // A file that is there but cannot be read may hold ten rows: written
+    // over, they would be lost for one score. It stays as it is.
+    if (now.unreadable) return WriteResult::Failed;
     if (!now.sameFileAs(before)) {
         // Another game has entered its score meanwhile: this one goes into
         // that table, so that neither is lost.
@@ -119,7 +218,7 @@ bool WriteAfterGame(const QString& path, const RecordsRead& before, const Record
         EnterScore(table, score, name);
     }
     if (written != nullptr) *written = table;
-    return WriteRecords(path, table);
+    return WriteTable(path, table);
 }
 
 }  // namespace krb

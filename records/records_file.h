@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "textfiles/fields.h"
+
 namespace krb {
 
 struct RecordRow {
@@ -24,7 +26,7 @@ using RecordTable = std::array<RecordRow, 10>;
 QString RecordsPath(const QString& programDir);
 
 // Reads the table; never fails. A missing or unreadable file gives the fresh
-// table. Values are taken one after another, name then score, row by row;
+// table (`ReadRecordsFile` tells the two apart). Values are taken one after another, name then score, row by row;
 // the reading ends at the end of the file, and every row from there on keeps
 // its fresh texts (a row whose name was read but not its score keeps the
 // score "0"). A value too long for the field reader costs its own row, which
@@ -34,11 +36,15 @@ RecordTable ReadRecords(const QString& path);
 // A reading of the file and what it was read from: the file's size (-1 for
 // no file) and its bytes, as far as the table reaches into it (the whole of
 // any file a game writes). Two readings that agree in both saw the same
-// table; one of the same size with other bytes is another game's.
+// table; one of the same size with other bytes is another game's. A file
+// that may be there but could not be read (an error of the disk, no
+// permission, no plain file) is `unreadable`: it gives the fresh table and
+// no size, and is never written over.
 struct RecordsRead {
     RecordTable table;
     qint64 size = -1;
     QByteArray bytes;
+    bool unreadable = false;
     bool sameFileAs(const RecordsRead& other) const { return size == other.size && bytes == other.bytes; }
 };
 RecordsRead ReadRecordsFile(const QString& path);
@@ -47,7 +53,9 @@ RecordsRead ReadRecordsFile(const QString& path);
 // lives: two games open at once read, enter and write the table one at a
 // time. A lock left by a game that was killed is taken over at once. When
 // the lock cannot be had (a folder that takes no new file, or a game that
-// holds it for seconds), the table is read and written all the same.
+// holds it for seconds), the table is read and written all the same. A lock
+// file that names no game (one killed while it made the lock) is taken over
+// at once too.
 class RecordsLock {
 public:
     explicit RecordsLock(const QString& recordsPath);
@@ -79,8 +87,10 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name);
 // again, and when another game has written it since `before` was read, the
 // score enters that game's table by the same rule as at the load; otherwise
 // `shown`, the table as the load step entered it, is written. Gives what was
-// written in `written`; false when the file could not be written.
-bool WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown, const QString& score,
-                    const QString& name, RecordTable* written = nullptr);
+// written in `written`. Failed when the file could not be written, and when
+// it is there but cannot be read again: then nothing is written, and its
+// rows stay.
+WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
+                           const QString& score, const QString& name, RecordTable* written = nullptr);
 
 }  // namespace krb

@@ -1,5 +1,10 @@
 #include "saves/game_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +14,7 @@
 #include <string>
 
 #include "textfiles/fields.h"
+#include "textfiles/file_calls.h"
 #include "board/score.h"
 
 namespace krb {
@@ -25,6 +31,7 @@ const char* const kSavedText = "Игра удачно сохранена!";
 const char* const kSavedTitle = "Игра сохранена!";
 const char* const kSaveFailedText = "Не удалось записать файл игры!";
 const char* const kSaveFailedTitle = "Игра не сохранена!";
+const char* const kUnconfirmedText = "Игра записана в файл, но система не подтвердила, что она сохранена на диске!";
 const char* const kDamagedText = "Файл сохраненной игры испорчен!";
 const char* const kUnreadableText = "Не удалось открыть файл сохраненной игры!";
 const char* const kErrorTitle = "Ошибка";
@@ -66,12 +73,13 @@ QByteArray SavedGameBytes(const Position& position) {
     return out;
 }
 
-bool WriteSavedGame(const QString& path, const Position& position) {
+WriteResult WriteSavedGame(const QString& path, const Position& position) {
     // The new file takes the old one's place only when complete, so a failed
     // save never leaves half a game behind (a folder that takes no new file
     // has the file written in place). A score the reader would not take back
     // whole is never written: such a game would load as damaged.
-    return FitsOneLine(ScoreLine(position.score)) && ReplaceFile(path, SavedGameBytes(position));
+    if (!FitsOneLine(ScoreLine(position.score))) return WriteResult::Failed;
+    return ReplaceFileTold(path, SavedGameBytes(position));
 }
 
 void Save(MidEnd& game, const QString& path, Prompts& prompts) {
@@ -79,28 +87,44 @@ void Save(MidEnd& game, const QString& path, Prompts& prompts) {
 
     // A path without its folder (no data folder could be named for the
     // player) is never written: it would land wherever the game was started.
-    if (QFileInfo::exists(path) && QDir::isAbsolutePath(path)) {
-        game.forgetSelection();
-        if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+    const QByteArray name = QFile::encodeName(path);
+    if (QDir::isAbsolutePath(path)) {
+        if (files::Access(name.constData(), F_OK) == 0) {
+            game.forgetSelection();
+            if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
+        } else if (errno != ENOENT) {
+            // A look that cannot tell whether a game is there does not count
+            // as none: a save is never replaced without the question.
+            prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+            return;
+        }
     }
 
-    if (WriteSavedGame(path, game.position())) {
-        prompts.message(kSavedText, kSavedTitle, Icon::Information);
-    } else {
-        prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical);
+    switch (WriteSavedGame(path, game.position())) {
+        case WriteResult::Done: prompts.message(kSavedText, kSavedTitle, Icon::Information); break;
+        case WriteResult::Failed: prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical); break;
+        case WriteResult::Unconfirmed: prompts.message(kUnconfirmedText, kSaveTitle, Icon::Warning); break;
     }
 }
 
 SavedGame ReadSavedGame(const QString& path) {
     SavedGame read;
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    if (path.isEmpty()) {
         read.damage = SavedGame::Damage::Missing;
+        return read;
+    }
+    // Only a name that is not there is a missing game: a look that fails
+    // otherwise may hide one, and the player hears of it.
+    struct stat st {};
+    if (files::Stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const bool gone = errno == ENOENT || errno == ENOTDIR;
+        read.damage = gone ? SavedGame::Damage::Missing : SavedGame::Damage::Unreadable;
         return read;
     }
     // Only a plain file is opened: a directory cannot be read as a game, and
     // opening a named pipe would wait for a writer that never comes.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!S_ISREG(st.st_mode) || !file.open(QIODevice::ReadOnly)) {
         read.damage = SavedGame::Damage::Unreadable;
         return read;
     }
@@ -112,7 +136,9 @@ SavedGame ReadSavedGame(const QString& path) {
     QByteArray value;
     for (int n = 0; n < kScoreAndCells; ++n) {
         if (reader.next(value) != FieldReader::Status::Value) {
-            read.damage = SavedGame::Damage::EndsEarly;
+            // A read the disk refused is no end of the file.
+            read.damage = file.error() == QFileDevice::ReadError ? SavedGame::Damage::Unreadable
+                                                                 : SavedGame::Damage::EndsEarly;
             return read;
         }
         if (n == 0) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "board/game.h"
+#include "textfiles/fields.h"
 #include "widgets/mid_end.h"
 #include "widgets/prompts.h"
 
@@ -41,15 +42,16 @@ SavedGame ReadSavedGame(const QString& path);
 // The score line and the 100 code lines of a position.
 QByteArray SavedGameBytes(const Position& position);
 
-// Writes `position` to `path`: true only once the whole file is on disk and
+// Writes `position` to `path`: Done only once the whole file is on disk and
 // would load back as it was. A failed write leaves the old file whole.
-bool WriteSavedGame(const QString& path, const Position& position);
+WriteResult WriteSavedGame(const QString& path, const Position& position);
 
 // Writes the game's position to the game file at `path`; nothing happens
 // when the path is empty. Asks before replacing a file, with the selection
-// forgotten and the blink stopped first. The success message comes only
-// once the whole file is on disk; a failed save says so, as does a path
-// without its folder.
+// forgotten and the blink stopped first; a file that cannot be looked up is
+// never replaced. The success message comes only once the whole file is on
+// disk; a failed save says so, as does a path without its folder, and a
+// file that holds the new game unconfirmed says that.
 void Save(MidEnd& game, const QString& path, Prompts& prompts);
 
 // Reads the game file at `path` and puts it on the board: the blink

@@ -1,6 +1,10 @@
 #include "saves/save_load_commands.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <climits>
+#include <unistd.h>
 
 #include "saves/game_file.h"
 
@@ -22,6 +26,30 @@ bool SaveNameAllowed(const QString& name) {
     return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The longest file name the folder takes, in bytes: the system's own limit
+// for that folder, most often 255.
+qint64 LongestFileName(const QString& dir) {
+    const long longest = ::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+// "до 251 знака", "до 125 знаков".
+QString UpToSigns(qint64 n) {
+    const char* word = n % 10 == 1 && n % 100 != 11 ? "знака" : "знаков";
+    return QStringLiteral("до %1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+// What a name too long for the folder is told: how long it may be, in the
+// letters a player types. The system counts bytes: a Latin letter or a digit
+// takes one, a Russian letter two.
+std::string TooLongText(qint64 longestName) {
+    const qint64 room = longestName - static_cast<qint64>(sizeof(".krb") - 1);
+    return QStringLiteral("Слишком длинное имя файла! Имя игры может быть %1 латиницей и цифрами или %2 "
+                          "кириллицей.")
+        .arg(UpToSigns(room), UpToSigns(room / 2))
+        .toStdString();
+}
+
 }  // namespace
 
 SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir)
@@ -36,13 +64,18 @@ void SaveLoadCommands::savingClicked() {
     // but for what would take the game out of the program's directory.
     const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
     const QString name = QString::fromStdString(answer);
-    if (!answer.empty() && SaveNameAllowed(name)) {
+    const qint64 longest = LongestFileName(programDir_);
+    const bool tooLong = QFile::encodeName(name + ".krb").size() > longest;
+    if (!answer.empty() && SaveNameAllowed(name) && !tooLong) {
         Save(game_, QDir(programDir_).filePath(name + ".krb"), prompts_);
         game_.resume();
         return;
     }
     // Nothing saved: the selected ball, if any, blinks again.
-    if (!answer.empty()) prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+    if (!answer.empty() && !SaveNameAllowed(name))
+        prompts_.message(kBadNameText, kNameTitle, Icon::Warning);
+    else if (!answer.empty())
+        prompts_.message(TooLongText(longest), kNameTitle, Icon::Warning);
     game_.resume(true);
 }
 

@@ -4,7 +4,16 @@
 #   setup.sh package   the game's, and what makes its Debian package (make package)
 #   setup.sh tests     the game's, and what the tests and benchmarks use (make test)
 # Several may be named at once. Runs quietly when everything is already there.
+#   setup.sh --log FILE ...   one line says what is installed; apt-get's and
+#                             dpkg's output goes into FILE, shown in full only
+#                             when the installation fails
 set -euo pipefail
+
+log=""
+if [ "${1:-}" = --log ]; then
+  log=$2
+  shift 2
+fi
 
 # The game: the compiler, CMake, Qt's widgets (which bring the X platform
 # plugin and the OpenGL headers Qt's CMake files ask for), the headers of the
@@ -27,6 +36,9 @@ tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils openbox
+  # Two monitors of different scales on one X screen (xrandr), and a desktop
+  # theme's palette and font (qt6ct).
+  x11-xserver-utils qt6ct
   # The game natively on Wayland: a compositor and Qt's Wayland platform.
   weston qt6-wayland
   at-spi2-core python3-pyatspi dbus-x11
@@ -64,7 +76,11 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
+  if [ -n "$log" ]; then
+    echo "Installing the Debian packages that are missing, with what they need: ${missing[*]}"
+  else
+    echo "Installing missing packages: ${missing[*]}"
+  fi
   if [ "$(id -u)" -eq 0 ]; then
     run=()
   elif command -v sudo >/dev/null 2>&1; then
@@ -75,8 +91,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${run[@]}" apt-get update -qq
-  "${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install_missing() {
+    "${run[@]}" apt-get update -qq &&
+      "${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  }
+  if [ -z "$log" ]; then
+    install_missing
+  elif ! { mkdir -p "$(dirname "$log")" && install_missing >>"$log" 2>&1 </dev/null; }; then
+    cat "$log"
+    echo "Failed: installing ${missing[*]} (all of it is in $log)" >&2
+    exit 1
+  fi
 fi
 
 # The tests start pulseaudio themselves, each with a private null output;

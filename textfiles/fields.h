@@ -73,14 +73,28 @@ QByteArray TextLine(const QByteArray& value);
 QByteArray QuotedIfNeeded(const QByteArray& value);
 QByteArray NumberLine(long long number);
 
+// What a write of one of the game's files came to.
+enum class WriteResult {
+    Done,         // the new bytes are in the file, and on disk
+    Failed,       // not written: the old file, if any, is as it was (but
+                  // for a write in place that failed in its middle)
+    Unconfirmed,  // the new bytes are in the file, but the system did not
+                  // confirm that they are on disk
+};
+
 // Puts `bytes` in the file at `path` in one piece: written to a new file
 // beside it (a short name of its own, so that any name that can be saved can
-// be saved over) and put in its place only when every byte is on disk.
-// Where the folder takes no new file but the file itself may be written, the
-// file is written in place instead: the space for the new bytes is made
-// sure of first, so a full disk leaves the old content as it was (a crash
-// in the middle of the write may still leave it mixed). False when neither
-// worked, and for a path that is not absolute (no folder to write into).
+// be saved over) and put in its place only when every byte is on disk, the
+// folder synced after. Where the folder takes no new file but the file
+// itself may be written, the file is written in place instead: the space
+// for the new bytes is made sure of first, so a full disk leaves the old
+// content as it was (a crash in the middle of the write may still leave it
+// mixed). Failed when neither worked, when the file's name cannot be looked
+// up, and for a path that is not absolute (no folder to write into). Each
+// write also takes away the copies that writes killed long ago left in the
+// folder.
+WriteResult ReplaceFileTold(const QString& path, const QByteArray& bytes);
+// The same; true only for Done.
 bool ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Windows-1251 through Qt's converters.

@@ -22,9 +22,18 @@ namespace {
 // line round the cell's edge and thick dark corners. The ball is round and
 // sits inside the edge, so the corners and the edge are ground whatever
 // colour the ball is, and the cursor never covers it.
+// A cell in whole device pixels: each edge rounded on its own, so the cells
+// tile the board with no gap and no overlap at any pixel ratio, and a ratio
+// of 1.25 or 1.5 gives every line of the grid the same thickness.
+QRect DeviceRect(const QRect& cell, qreal dpr) {
+    auto px = [dpr](int logical) { return static_cast<int>(std::lround(logical * dpr)); };
+    return QRect(QPoint(px(cell.left()), px(cell.top())), QPoint(px(cell.right() + 1) - 1, px(cell.bottom() + 1) - 1));
+}
+
 void DrawCursor(QPainter& p, const QRect& cell, qreal dpr) {
-    const int w = static_cast<int>(std::floor(cell.width() * dpr));
-    const int h = static_cast<int>(std::floor(cell.height() * dpr));
+    const QRect device = DeviceRect(cell, dpr);
+    const int w = device.width();
+    const int h = device.height();
     const int line = std::max(1, static_cast<int>(std::lround(dpr)));
     const int thick = std::max(3, static_cast<int>(std::lround(3 * dpr)));
     const int arm = std::max(thick + 2, std::min(w, h) / 4);
@@ -32,7 +41,7 @@ void DrawCursor(QPainter& p, const QRect& cell, qreal dpr) {
     p.save();
     p.resetTransform();
     p.scale(1.0 / dpr, 1.0 / dpr);  // device pixels from here
-    p.translate(std::floor(cell.left() * dpr), std::floor(cell.top() * dpr));
+    p.translate(device.topLeft());
     p.setRenderHint(QPainter::Antialiasing, false);
     // The edge.
     p.fillRect(0, 0, w, line, ink);
@@ -322,25 +331,35 @@ void BoardView::clickCell(int cell) {
     if (IsCell(cell)) emit clicked(cell);
 }
 
-const QPixmap& BoardView::pictureOf(int code, QSize size, qreal dpr) {
+const QPixmap& BoardView::pictureOf(int code, QSize size, QSize pixels, qreal dpr) {
     if (dpr != picturesDpr_) {
         pictures_.clear();
         picturesDpr_ = dpr;
     }
-    auto it = std::find_if(pictures_.begin(), pictures_.end(),
-                           [&](const Picture& q) { return q.code == code && q.size == size; });
-    if (it == pictures_.end()) it = pictures_.insert(pictures_.end(), {code, size, CellPicture(code, size, dpr)});
+    auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& q) {
+        return q.code == code && q.size == size && q.pixels == pixels;
+    });
+    if (it == pictures_.end())
+        it = pictures_.insert(pictures_.end(), {code, size, pixels, CellPictureInPixels(code, pixels, size, dpr)});
     return it->pixmap;
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const qreal dpr = devicePixelRatioF();
-    const QRegion& region = event->region();
+    paintCells(p, event->region(), devicePixelRatioF());
+}
+
+void BoardView::paintCells(QPainter& p, const QRegion& region, qreal dpr) {
+    p.save();
+    p.resetTransform();
+    p.scale(1.0 / dpr, 1.0 / dpr);  // device pixels from here
     for (int k = 1; k <= kCells; ++k) {
         const QRect& r = cells_[k];
-        if (region.intersects(r)) p.drawPixmap(r.topLeft(), pictureOf(codes_[k], r.size(), dpr));
+        if (!region.intersects(r)) continue;
+        const QRect device = DeviceRect(r, dpr);
+        p.drawPixmap(device.topLeft(), pictureOf(codes_[k], r.size(), device.size(), dpr));
     }
+    p.restore();
     if (hasFocus() && region.intersects(cells_[cursor_])) DrawCursor(p, cells_[cursor_], dpr);
 }
 

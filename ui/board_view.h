@@ -1,12 +1,13 @@
 #pragma once
 // The board `Pole` on the screen: one widget that paints the 100 cells, each
-// the picture of its colour code at its top left corner, unscaled and clipped
-// to the cell, and reports a click with the cell's number. It takes the
+// the picture of its colour code at its top left corner, clipped to the cell
+// (drawn smaller only in a cell smaller than the design's), and reports a click with the cell's number. It takes the
 // keyboard as one control: the cell of the board's cursor shows a frame in
 // its corners that never covers the ball, the arrows ask to move the cursor,
 // and Space and Enter act on its cell as a click does. A screen reader still
 // meets 100 cells, each with its name, its state and a press action.
 
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
@@ -70,6 +71,10 @@ public:
     // A click on the cell, as the mouse or the press action gives it.
     void clickCell(int cell);
 
+    // Paints the cells in `region` (the board's pixels) with `painter`, whose
+    // device has the pixel ratio `dpr`: each cell on whole device pixels.
+    void paintCells(QPainter& painter, const QRegion& region, qreal dpr);
+
 signals:
     void clicked(int cell);
     // An arrow key: the cursor is to go `columns` and `rows` from `cell`.
@@ -93,10 +98,11 @@ private:
     // pixel ratio is new, so a blink's paint makes no key.
     struct Picture {
         int code;
-        QSize size;
+        QSize size;    // logical pixels
+        QSize pixels;  // device pixels
         QPixmap pixmap;
     };
-    const QPixmap& pictureOf(int code, QSize size, qreal dpr);
+    const QPixmap& pictureOf(int code, QSize size, QSize pixels, qreal dpr);
     std::vector<Picture> pictures_;
     qreal picturesDpr_ = 0;
 

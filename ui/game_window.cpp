@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -31,7 +34,8 @@ namespace krb::ui {
 namespace {
 
 // `Picture1`: a sunken box showing the title picture from its top left
-// corner, clipped to the box.
+// corner, clipped to the box; in a box smaller than the design's, drawn
+// smaller with it.
 class TitleBox : public QFrame {
 public:
     explicit TitleBox(QWidget* parent) : QFrame(parent) {
@@ -46,15 +50,15 @@ protected:
         QPainter p(this);
         const QRect inside = contentsRect();
         p.setClipRect(inside);
-        p.drawPixmap(inside.topLeft(), TitlePicture(devicePixelRatioF()));
+        p.drawPixmap(inside.topLeft(), TitlePictureFor(inside.size(), devicePixelRatioF()));
     }
 };
 
 }  // namespace
 
-ScreenInfo PrimaryScreen() {
+ScreenInfo ScreenInfoOf(const QScreen* screen) {
     ScreenInfo info;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen != nullptr) {
         info.widthPx = screen->geometry().width();
         info.heightPx = screen->geometry().height();
         info.logicalDpi = screen->logicalDotsPerInch();
@@ -64,6 +68,8 @@ ScreenInfo PrimaryScreen() {
     if (!(info.logicalDpi > 0)) info.logicalDpi = 96.0;
     return info;
 }
+
+ScreenInfo PrimaryScreen() { return ScreenInfoOf(QGuiApplication::primaryScreen()); }
 
 GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QString& filesDir,
                        const ScreenInfo& screen, QWidget* parent)
@@ -75,10 +81,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(WindowFont());
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, GroundColour());
-    setPalette(ground);
-    setAutoFillBackground(true);
+    setAutoFillBackground(true);  // the game's ground, from the program's palette
 
     // A screen reader hears that the game is over before the name window
     // that follows asks for the name.
@@ -91,18 +94,23 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir);
     heldKeys_ = std::make_unique<HeldKeysActOnce>();
 
-    // Start-up. First the fitting to the screen, once...
+    // Start-up. First the fitting to the screen...
     const ScreenInfo& info = screen;
-    dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
-    Design layout = GameDesignLayout();
-    bool scaled = false;  // `Scaled`: fitted to the screen
-    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled);
+    screen_ = info;
+    const Design layout = fittedLayout(info);
     buildControls(layout);
 
     // ...then the cells, showing the game the session dealt, and from now on
     // every frame of it.
     Create_pole(PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_);
+    // The keyboard starts on the board's cursor cell, and is put back there
+    // by every new game: a button takes Enter and Space only once the player
+    // has moved the keyboard to it, so an Enter pressed twice to close a
+    // message never deals a new game.
+    board_->setFocus(Qt::OtherFocusReason);
+    connect(commands_.newGame, &QAbstractButton::clicked, board_,
+            [board = board_] { board->setFocus(Qt::OtherFocusReason); });
     heard_ = std::make_unique<BoardAccessible>(*board_);
     connect(&session_, &GameSession::finished, this, [this] {
         if (TurnAnnouncer* a = announcer()) a->finished();
@@ -119,15 +127,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     FrameScreen& view = *this;
     session_.attach(*this, view, toggle);
 
-    // The window's size is the room its controls take; the title bar and the
-    // border come around it.
-    QSize client = PixelsOf(layout, "Game", dpi_).size();
-    for (QObject* child : children()) {
-        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
-            client = client.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
-        }
-    }
-    setFixedSize(client);
+    const QSize client = sizeToControls(layout);
     // Centred on the screen when it opens (on the room the desktop leaves),
     // unless the window system places it.
     const QRect area = info.available.isEmpty() ? QRect(0, 0, info.widthPx, info.heightPx) : info.available;
@@ -140,6 +140,99 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
 }
 
 GameWindow::~GameWindow() { session_.detach(); }
+
+Design GameWindow::fittedLayout(const ScreenInfo& info) {
+    dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
+    Design layout = GameDesignLayout();
+    bool scaled = false;  // `Scaled`: fitted to the screen
+    FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_), scaled);
+    return layout;
+}
+
+QSize GameWindow::sizeToControls(const Design& layout) {
+    // Every caption whole in its control, in a smaller font where the
+    // screen made the control too small for it.
+    FitCaptions(*this);
+    // The score no larger than its caption, "Очки:".
+    static_cast<FittingLabel*>(score_)->setFullFont(label1_->font());
+    ShowBesideCaption(*label1_, *score_);
+    // The window's size is the room its controls take; the title bar and the
+    // border come around it.
+    QSize client = PixelsOf(layout, "Game", dpi_).size();
+    for (QObject* child : children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
+            client = client.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+        }
+    }
+    setFixedSize(client);
+    // The window system may have given the window another size in logical
+    // pixels as it went to a screen of another scale: its size in the
+    // screen's pixels stayed, and the fixed size alone would not be asked
+    // again.
+    if (size() != client) resize(client);
+    return client;
+}
+
+void GameWindow::fitTo(const ScreenInfo& screen) {
+    screen_ = screen;
+    const Design layout = fittedLayout(screen);
+    // Every control to its place on this screen, by the same fitting from
+    // the design as at the start.
+    for (const Placement& p : layout) {
+        if (p.parent == nullptr) continue;
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(p.name))) w->setGeometry(PixelsOf(layout, p.name, dpi_));
+    }
+    board_->setCellPlaces(CellPixels(PlacementOf(layout, "Pole0").rect));
+    sizeToControls(layout);
+    // Once the window system has told where the move put the window and
+    // taken its new size.
+    QTimer::singleShot(0, this, &GameWindow::keepOnScreen);
+    update();
+}
+
+void GameWindow::keepOnScreen() {
+    // The window grown or shrunk for its new screen stays on it whole, title
+    // bar included, where it can: a window the player has put somewhere
+    // stays there otherwise.
+    if (WindowSystemPlacesWindows() || !screen_.framed) return;
+    const QRect area =
+        screen_.available.isEmpty() ? QRect(0, 0, screen_.widthPx, screen_.heightPx) : screen_.available;
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer = geometry().marginsAdded(frame);
+    QPoint at = outer.topLeft();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+    if (at != outer.topLeft()) move(at);  // a window's place is its frame's
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watchingScreen_ || windowHandle() == nullptr || !screen_.framed) return;
+    watchingScreen_ = true;
+    // Moved to a screen of another size or scale, or its screen changed
+    // under it, the window is fitted again for the screen it is on.
+    connect(windowHandle(), &QWindow::screenChanged, this, &GameWindow::screenMoved);
+    // Opened on the screen it was fitted to, nothing is done again.
+    if (QScreen* now = windowHandle()->screen()) ratio_ = now->devicePixelRatio();
+    screenMoved(windowHandle()->screen());
+}
+
+void GameWindow::screenMoved(QScreen* screen) {
+    if (screen == nullptr) return;
+    if (watched_ != screen) {
+        if (watched_ != nullptr) disconnect(watched_, nullptr, this, nullptr);
+        watched_ = screen;
+        connect(screen, &QScreen::geometryChanged, this, [this] { screenMoved(watched_); });
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { screenMoved(watched_); });
+    }
+    const ScreenInfo now = ScreenInfoOf(screen);
+    const bool sameFit = now.widthPx == screen_.widthPx && now.heightPx == screen_.heightPx &&
+                         now.logicalDpi == screen_.logicalDpi && now.available == screen_.available;
+    const qreal ratio = screen->devicePixelRatio();
+    if (sameFit && ratio == ratio_) return;
+    ratio_ = ratio;
+    fitTo(now);
+}
 
 void GameWindow::buildControls(const Design& layout) {
     auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
@@ -203,14 +296,18 @@ void GameWindow::buildControls(const Design& layout) {
     commands_ = CommandButtons{newGame, saving, loading, about, exitPr};
 }
 
-void GameWindow::Create_pole(const krb::Rect& tmpl) {
-    // One widget paints the 100 cells, each at the place the board's rule
-    // gives it.
+std::array<QRect, krb::kCells + 1> GameWindow::CellPixels(const krb::Rect& tmpl) const {
+    // Each cell at the place the board's rule gives it.
     const auto places = krb::CreatePole(tmpl);
     std::array<QRect, krb::kCells + 1> pixels{};
     for (int k = 1; k <= krb::kCells; ++k) pixels[k] = TwipsToPixels(places[k], dpi_);
+    return pixels;
+}
+
+void GameWindow::Create_pole(const krb::Rect& tmpl) {
+    // One widget paints the 100 cells.
     board_ = new BoardView(this);
-    board_->setCellPlaces(pixels);
+    board_->setCellPlaces(CellPixels(tmpl));
     board_->setPaintedByOwner(true);  // paintChanges() puts each frame on the screen
     connect(board_, &BoardView::clicked, this, [this](int cell) {
         if (TurnAnnouncer* a = announcer()) a->clicked(cell);

@@ -25,6 +25,7 @@
 #include "widgets/prompts.h"
 
 class QLabel;
+class QScreen;
 class QPushButton;
 
 namespace krb::ui {
@@ -46,7 +47,8 @@ struct ScreenInfo {
     bool framed = false;  // a window manager's frame comes around the window
 };
 
-// The primary screen as it stands.
+// A screen as it stands, and the primary screen.
+ScreenInfo ScreenInfoOf(const QScreen* screen);
 ScreenInfo PrimaryScreen();
 
 class GameWindow : public QWidget, private FrameScreen, private SoundSwitch {
@@ -59,7 +61,13 @@ public:
                QWidget* parent = nullptr);
     ~GameWindow() override;
 
+    // Fits the window and every control to `screen` afresh from the design,
+    // by the same fitting as at the start: the window does this itself
+    // whenever it goes to a screen of another size or scale.
+    void fitTo(const ScreenInfo& screen);
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The command keys (board_keys.h).
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,7 +82,12 @@ private:
     bool isOn() const override;
     void setOn(bool on) override;
 
+    Design fittedLayout(const ScreenInfo& screen);
+    QSize sizeToControls(const Design& layout);
+    void keepOnScreen();
+    void screenMoved(QScreen* screen);
     void buildControls(const Design& layout);
+    std::array<QRect, krb::kCells + 1> CellPixels(const krb::Rect& tmpl) const;
     void Create_pole(const krb::Rect& tmpl);
     void aboutClick();
     void changed(QWidget* w);
@@ -84,6 +97,10 @@ private:
 
     GameSession& session_;
     double dpi_ = 96.0;
+    ScreenInfo screen_;           // the screen the window is fitted to
+    qreal ratio_ = 0;             // and that screen's pixel ratio, once shown
+    QScreen* watched_ = nullptr;  // whose changes fit the window again
+    bool watchingScreen_ = false;
 
     std::unique_ptr<krb::RecordsFlow> recordsFlow_;
     std::unique_ptr<HeldKeysActOnce> heldKeys_;

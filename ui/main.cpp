@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     krb::ui::DisplayGuard displayGuard;
     QApplication app(argc, argv);
     displayGuard.release();
+    krb::ui::UseUtf8Characters();
     // The window class (WM_CLASS) is the program's name in plain letters,
     // "krombiki" twice, which window-manager rules, docks and the desktop
     // entry's StartupWMClass read. The application id ties the window to its

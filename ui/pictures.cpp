@@ -129,12 +129,6 @@ QString PictureKey(const QString& name, QSize size, qreal dpr) {
     return QStringLiteral("krb-%1-%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(dpr, 0, 'g', 17);
 }
 
-QPixmap Canvas(int width, int height, qreal dpr) {
-    if (!(dpr > 0)) dpr = 1.0;
-    QPixmap pm(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr)));
-    pm.setDevicePixelRatio(dpr);
-    return pm;
-}
 
 }  // namespace
 
@@ -165,6 +159,25 @@ void DrawBallOfCode(QPainter& p, QPointF centre, qreal radius, int code, bool ma
     const Ball& ball = kBalls[code - 1];
     DrawBall(p, centre, radius, ball.colour, marked ? ball.mark : Mark::None, ball.lightMark);
 }
+
+// A picture of `width` x `height` logical pixels drawn `scale` times its
+// size at `dpr`, on the ground: the painter's own scale, as a painter takes
+// no pixel ratio below 1.
+template <class Draw>
+QImage Scaled(int width, int height, qreal dpr, double scale, Draw draw) {
+    QImage image(std::max(1, static_cast<int>(std::ceil(width * scale * dpr))),
+                 std::max(1, static_cast<int>(std::ceil(height * scale * dpr))), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(GroundColour());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    draw(p);
+    p.end();
+    return image;
+}
+
+void DrawTitle(QPainter& p);
 
 }  // namespace
 
@@ -197,22 +210,57 @@ QPixmap BallPicture(int code, qreal devicePixelRatio) {
     });
 }
 
-QPixmap CellPicture(int code, QSize size, qreal dpr) {
-    return Cached(PictureKey(QStringLiteral("cell%1").arg(code), size, dpr), [&] {
-        QPixmap pm = Canvas(size.width(), size.height(), dpr);
+double BallScaleFor(QSize cell) {
+    return std::min({1.0, cell.width() / double(kBallCellWidth), cell.height() / double(kBallCellHeight)});
+}
+
+QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale) {
+    if (scale >= 1.0 || code < 1 || code > 5) return BallPicture(code, devicePixelRatio);
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    // Drawn afresh at the smaller size, as crisp as the full one, rather
+    // than the full picture's pixels squeezed.
+    const QSize size(kBallWidth, kBallHeight);
+    return Cached(PictureKey(QStringLiteral("ball%1x%2").arg(code).arg(scale, 0, 'g', 17), size, devicePixelRatio),
+                  [&] {
+                      return QPixmap::fromImage(Scaled(kBallWidth, kBallHeight, devicePixelRatio, scale, [&](QPainter& p) {
+                          DrawBallOfCode(p, QPointF(kBallCentreX, kBallCentreY), kBallRadius, code);
+                      }));
+                  });
+}
+
+QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1.0;
+    const QString key = PictureKey(QStringLiteral("cell%1-%2x%3px").arg(code).arg(pixels.width()).arg(pixels.height()),
+                                   size, dpr);
+    return Cached(key, [&] {
+        QPixmap pm(pixels);
         pm.fill(GroundColour());
         QPainter p(&pm);
-        if (code != 0) p.drawPixmap(0, 0, BallPicture(code, dpr));
-        const QRect r(QPoint(0, 0), size);
-        p.setPen(QColor(240, 238, 234));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(QColor(150, 146, 140));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        if (code != 0) {
+            QPixmap ball = BallPictureScaled(code, dpr, BallScaleFor(size));
+            ball.setDevicePixelRatio(ball.devicePixelRatio() / dpr);  // in this picture's device pixels
+            p.drawPixmap(0, 0, ball);
+        }
+        // The edge in whole device pixels, as thick on every cell: the grid
+        // is even at a ratio of 1.25 or 1.5 as at 1 and 2.
+        const int line = std::max(1, static_cast<int>(std::floor(dpr)));
+        const int w = pixels.width(), h = pixels.height();
+        const QColor lit(240, 238, 234), shaded(150, 146, 140);
+        p.fillRect(0, 0, w, line, lit);
+        p.fillRect(0, 0, line, h, lit);
+        p.fillRect(0, h - line, w, line, shaded);
+        p.fillRect(w - line, 0, line, h, shaded);
         p.end();
         return pm;
     });
+}
+
+QPixmap CellPicture(int code, QSize size, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+    QPixmap pm = CellPictureInPixels(code, pixels, size, dpr);
+    pm.setDevicePixelRatio(dpr);
+    return pm;
 }
 
 namespace {
@@ -269,7 +317,11 @@ public:
             QPixmap pm = Lamp(on, side);
             drawnIcon_.addPixmap(pm, QIcon::Normal, state);
         }
-        return drawnIcon_.pixmap(QSize(side, side), mode, state);
+        // At the side asked for, which is already in device pixels: the
+        // plain pixmap call would scale it once more by the largest pixel
+        // ratio of all the screens, and a lamp back from a screen of scale 2
+        // would show at twice its size.
+        return drawnIcon_.pixmap(QSize(side, side), 1.0, mode, state);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kLampSide, kLampSide)}; }
@@ -330,12 +382,31 @@ QPixmap TitlePicture(qreal devicePixelRatio) {
     });
 }
 
+QPixmap TitlePictureFor(QSize room, qreal devicePixelRatio) {
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    const double scale =
+        std::min({1.0, room.width() / double(kTitleShownWidth), room.height() / double(kTitleShownHeight)});
+    if (scale >= 1.0) return TitlePicture(devicePixelRatio);
+    const QSize size(kTitleWidth, kTitleHeight);
+    return Cached(PictureKey(QStringLiteral("title-x%1").arg(scale, 0, 'g', 17), size, devicePixelRatio), [&] {
+        return QPixmap::fromImage(Scaled(kTitleWidth, kTitleHeight, devicePixelRatio, scale, DrawTitle));
+    });
+}
+
 QImage TitleImage(qreal devicePixelRatio) {
     if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
     QImage image(static_cast<int>(std::ceil(kTitleWidth * devicePixelRatio)),
                  static_cast<int>(std::ceil(kTitleHeight * devicePixelRatio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&image);
+    DrawTitle(p);
+    p.end();
+    return image;
+}
+
+namespace {
+
+void DrawTitle(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -373,9 +444,9 @@ QImage TitleImage(qreal devicePixelRatio) {
         const qreal y = 68 - 3.0 * std::abs(code - 3);
         DrawBallOfCode(p, QPointF(x, y), 10.0, code);
     }
-    p.end();
-    return image;
 }
+
+}  // namespace
 
 QImage IconImage(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

@@ -24,6 +24,14 @@ constexpr double kBallCentreY = 15.5;
 constexpr double kBallRadius = 12.8;
 constexpr int kTitleWidth = 158;
 constexpr int kTitleHeight = 110;
+// The room a cell of the design gives a ball (30 x 31 pixels at 96 DPI): the
+// whole ball lies in it. A smaller cell shows the ball drawn smaller.
+constexpr int kBallCellWidth = 30;
+constexpr int kBallCellHeight = 31;
+// The part of the title picture that the panel's box shows on the design's
+// screen (its box 129 x 97 pixels, less its frame).
+constexpr int kTitleShownWidth = 127;
+constexpr int kTitleShownHeight = 95;
 
 // The main colour of a ball of colour code 1..5 (red, green, blue, brown,
 // lilac); the ground colour for anything else.
@@ -48,13 +56,32 @@ QPixmap BallPicture(int code, qreal devicePixelRatio);
 QImage BallImage(int code, qreal devicePixelRatio, bool marked = true);
 
 // What a cell of `size` logical pixels shows for a code: the ball's picture
-// on the ground, clipped, with a thin raised edge that marks out the grid.
-// The edge lies over the picture's clipped right and bottom, which are
-// ground there anyway. Painting a cell is a single copy of it.
+// at its top left on the ground, clipped, with a thin raised edge that marks
+// out the grid. The edge lies over the picture's clipped right and bottom,
+// which are ground there anyway. In a cell smaller than the design's the
+// ball is drawn smaller, by the cell's shortfall (BallScaleFor), so it stays
+// whole. Painting a cell is a single copy of it.
 QPixmap CellPicture(int code, QSize size, qreal devicePixelRatio);
+
+// The same at `pixels` device pixels exactly (a pixel ratio of 1), for a
+// cell of `size` logical pixels whose edges have been put on whole device
+// pixels: at a ratio such as 1.25 cells of one logical size cover 37 or 38.
+QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal devicePixelRatio);
+
+// How much smaller than its own a ball is drawn in a cell of `size` logical
+// pixels: 1 in a cell of the design's size or larger.
+double BallScaleFor(QSize size);
+
+// A ball's picture drawn `scale` times its size (1 or more: its own size).
+QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale);
 
 // The title picture of the panel, 158 x 110 logical pixels.
 QPixmap TitlePicture(qreal devicePixelRatio);
+
+// The title picture for a box whose inside is `room` logical pixels: its
+// own picture in a box of the design's size or larger, drawn smaller in a
+// smaller one, by the box's shortfall, so that the same part of it shows.
+QPixmap TitlePictureFor(QSize room, qreal devicePixelRatio);
 
 // The same picture drawn afresh, not kept.
 QImage TitleImage(qreal devicePixelRatio);

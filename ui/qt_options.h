@@ -25,4 +25,15 @@ namespace krb::ui {
 // Call before the application object is made.
 void ChooseQtOptions();
 
+// The C library's characters in UTF-8 whatever locale the game was started
+// under (none at all with `env -i`): Qt hands every text to the system in
+// UTF-8, and Xlib converts the window's legacy title (WM_NAME, which older
+// window managers and tools read) by the C library's character set, so under
+// the C locale "Кромбики" came out as Latin-1 rubbish. Only the character set
+// changes (LC_CTYPE): the language is the locale's, with UTF-8 letters, or C
+// where that language has no UTF-8 locale installed. A UTF-8 locale is left
+// as it is. Call after the application object is made, which reads the
+// locale, and before any window is shown.
+void UseUtf8Characters();
+
 }  // namespace krb::ui

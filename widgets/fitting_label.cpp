@@ -32,9 +32,10 @@ void FittingLabel::paintEvent(QPaintEvent* event) {
 
 void FittingLabel::fit() {
     fitted_ = text();
-    // The label's own margins and indent take from the room.
-    const int room = contentsRect().width() - std::max(0, indent()) - 1;
-    const QFont fitting = FontFittingWidth(full_, text(), room);
+    // The label's own margins and indent take from the room; on a small
+    // screen its height may be short of the full font too.
+    const QSize room(contentsRect().width() - std::max(0, indent()) - 1, contentsRect().height());
+    const QFont fitting = FontFitting(full_, text(), room);
     if (fitting != font()) setFont(fitting);
 }
 

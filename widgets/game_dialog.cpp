@@ -2,16 +2,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QMargins>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <utility>
+
+#include "widgets/look.h"
 
 namespace krb::ui {
 
@@ -52,9 +57,50 @@ private:
     std::function<void()> act_;
 };
 
+// Takes the keyboard back for a dialog that lost it to nothing just after
+// it came up. A dialog that hides the main window opens at the first click
+// of a double-click; the second click lands where the main window was, on
+// the desktop, and the window manager then gives the keyboard to no window
+// at all: Esc and Enter would do nothing until a click. A click on another
+// window, or on the desktop once the dialog has been up a while, is the
+// player's and is left alone.
+class KeyboardKeeper : public QObject {
+public:
+    explicit KeyboardKeeper(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Show) {
+            shown_.start();
+        } else if (event->type() == QEvent::WindowDeactivate && shown_.isValid() &&
+                   shown_.elapsed() < KeepingTime()) {
+            // The window that takes the keyboard, if it is one of the game's,
+            // is known only once the deactivation has been handled.
+            QTimer::singleShot(0, this, [this] {
+                if (window_.isVisible() && QGuiApplication::focusWindow() == nullptr) {
+                    window_.raise();
+                    window_.activateWindow();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    // The second click of a double-click comes within the desktop's double
+    // click time of the first; the events of a busy machine come later than
+    // that, and a second is left for them.
+    static qint64 KeepingTime() { return QApplication::doubleClickInterval() + 1000; }
+
+    QWidget& window_;
+    QElapsedTimer shown_;
+};
+
 // Keeps the order of the dialogs up to date, gives a dialog the keyboard as
-// it comes up, and gives it back to its place in the main window,
-// `gameWindow`, as it goes.
+// it comes up (and keeps it there through a double-click's second click),
+// and gives it back to its place in the main window, `gameWindow`, as it
+// goes.
 void WatchDialog(QWidget& window, QWidget* gameWindow) {
     new OnEvent(window, QEvent::Show, [&window] {
         QList<QPointer<QWidget>>& dialogs = Dialogs();
@@ -63,6 +109,7 @@ void WatchDialog(QWidget& window, QWidget* gameWindow) {
         window.raise();
         window.activateWindow();
     });
+    new KeyboardKeeper(window);
     if (gameWindow == nullptr) return;
     new OnEvent(window, QEvent::Hide, [owner = QPointer<QWidget>(gameWindow)] { RestoreKeyboardPlace(owner); });
 }
@@ -180,6 +227,42 @@ void FrameCentring::place() {
     if (window_.geometry().topLeft() != inside) window_.setGeometry(QRect(inside, window_.size()));
 }
 
+// A dark line round the inside of a dialog where the window system draws no
+// frame of its own. A Wayland compositor that leaves the decorations to the
+// program gets Qt's title bar over the dialog, with a faint rim of the same
+// light grey as the game's ground: a dialog over the main window would melt
+// into it. The line is one pixel of the screen's, at the edge; the dialog's
+// controls keep their margins inside it.
+class DialogEdge : public QObject {
+public:
+    explicit DialogEdge(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        window.update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::Paint || painting_) return false;
+        // The dialog paints itself first (straight to its handler, past
+        // this filter); the line comes over it.
+        painting_ = true;
+        static_cast<QObject&>(window_).event(event);
+        painting_ = false;
+        QPainter p(&window_);
+        const qreal px = 1.0 / window_.devicePixelRatioF();
+        QPen pen(EdgeColour(), px);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(window_.rect()).adjusted(px / 2, px / 2, -px / 2, -px / 2));
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    bool painting_ = false;
+};
+
 class CloseRefusal : public QObject {
 public:
     using QObject::QObject;
@@ -218,6 +301,7 @@ void MakeDialogOf(QWidget& window, QWidget* gameWindow) {
         if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
     }
     WatchDialog(window, main);
+    if (WindowSystemPlacesWindows()) DrawEdge(window);
 }
 
 QWidget* TopWindowOf(QWidget* gameWindow) {
@@ -237,6 +321,9 @@ void CentreOnScreenByFrame(QWidget& window) {
 
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close) {
     dialog.setFixedSize(PixelsOf(design, dialog.objectName().toStdString(), dpi).size());
+    // The design fixes every control's size; at a large desktop font the
+    // captions take a smaller one where theirs would be cut.
+    FitCaptions(dialog);
     MakeDialogOf(dialog, gameWindow);
     if (close == OutsideClose::Refused) dialog.installEventFilter(new CloseRefusal(&dialog));
     CentreOnScreenByFrame(dialog);
@@ -282,6 +369,15 @@ void RestoreKeyboardPlace(QWidget* gameWindow) {
     QWidget* place = KeyboardPlaceOf(window);
     if (place == nullptr || !place->isEnabled() || !place->isVisibleTo(window)) return;
     if (window->focusWidget() != place) place->setFocus(Qt::OtherFocusReason);
+}
+
+QColor EdgeColour() { return QColor(96, 96, 96); }
+
+void DrawEdge(QWidget& window) {
+    constexpr const char* kLined = "krbEdgeDrawn";
+    if (window.property(kLined).toBool()) return;
+    window.setProperty(kLined, true);
+    new DialogEdge(window);
 }
 
 bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }

@@ -5,6 +5,7 @@
 // screen by its outer frame, it may refuse a close from outside, and when it
 // goes it gives the main window back in front.
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -42,7 +43,9 @@ enum class OutsideClose { Allowed, Refused };
 // design's row named after the dialog, made a dialog of the main window
 // (MakeDialogOf), refusing a close from outside the program (the window
 // manager's close, Alt+F4) when `close` says so, so that it goes only
-// through its own buttons, and centred on the screen by its frame.
+// through its own buttons, and centred on the screen by its frame. Its
+// captions are fitted to their controls (FitCaptions), so the controls it
+// holds are placed before.
 void SetUpDialog(QWidget& dialog, const Design& design, double dpi, QWidget* gameWindow, OutsideClose close);
 
 // The dialog's default button, placed by its row `name` of the design:
@@ -72,6 +75,15 @@ QWidget* KeyboardPlaceOf(const QWidget* gameWindow);
 // not active yet it is where the keyboard lands once the window system
 // activates the window.
 void RestoreKeyboardPlace(QWidget* gameWindow);
+
+// The colour of the line drawn round the inside of a dialog (DrawEdge): on
+// the game's light grey ground, 4 : 1 and more, where a border needs 3 : 1.
+QColor EdgeColour();
+
+// Draws a dark line round the inside of `window`, a dialog, from now on.
+// Every dialog of the game gets one where the window system places the
+// windows (a Wayland compositor, which leaves the frame to the program).
+void DrawEdge(QWidget& window);
 
 // Whether the window system places the windows itself (a Wayland
 // compositor): a program's own move of a window is then ignored, and none

@@ -1,11 +1,14 @@
 #include "widgets/look.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +16,38 @@ namespace krb::ui {
 
 QColor GroundColour() { return QColor(212, 208, 200); }
 
-QPalette GamePalette(const QPalette& base) {
-    QPalette palette = base;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Window, GroundColour());
+QPalette GamePalette() {
+    // Every role in every group, so that nothing of a desktop theme's palette
+    // (a dark one's white text, say) shows on the game's light ground. Each
+    // text stands at least 4.5 : 1 against what it is drawn on.
+    const QColor ground = GroundColour();
+    const QColor ink(0, 0, 0);
+    const QColor paper(255, 255, 255);
+    const QColor greyInk(84, 82, 78);  // disabled text: 5.1 : 1 on the ground, 7.8 : 1 on white
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool on = group != QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, ground);
+        palette.setColor(group, QPalette::WindowText, on ? ink : greyInk);
+        palette.setColor(group, QPalette::Base, on ? paper : ground);
+        palette.setColor(group, QPalette::AlternateBase, QColor(236, 234, 230));
+        palette.setColor(group, QPalette::Text, on ? ink : greyInk);
+        palette.setColor(group, QPalette::PlaceholderText, greyInk);
+        palette.setColor(group, QPalette::Button, ground);
+        palette.setColor(group, QPalette::ButtonText, on ? ink : greyInk);
+        palette.setColor(group, QPalette::BrightText, paper);
+        palette.setColor(group, QPalette::Light, paper);
+        palette.setColor(group, QPalette::Midlight, QColor(234, 232, 228));
+        palette.setColor(group, QPalette::Mid, QColor(160, 156, 150));
+        palette.setColor(group, QPalette::Dark, QColor(120, 117, 112));
+        palette.setColor(group, QPalette::Shadow, QColor(60, 58, 56));
+        palette.setColor(group, QPalette::Highlight, on ? QColor(38, 79, 140) : QColor(100, 98, 94));
+        palette.setColor(group, QPalette::HighlightedText, paper);
+        palette.setColor(group, QPalette::Link, QColor(0, 51, 170));
+        palette.setColor(group, QPalette::LinkVisited, QColor(102, 34, 136));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, ink);
+    }
     return palette;
 }
 
@@ -44,13 +75,14 @@ public:
     using QProxyStyle::QProxyStyle;
     using QProxyStyle::polish;
 
-    // The program's own palette is the style's, with the game's ground, so
-    // no palette is set on top of it: every widget then shares the one
-    // palette, and the buttons share the panels the style draws for them.
+    // The program's own palette is the style's: the game's, whatever the
+    // desktop's theme, so no palette is set on top of it and every widget
+    // shares the one palette.
     void polish(QPalette& palette) override {
         QProxyStyle::polish(palette);
-        palette = GamePalette(palette);
+        palette = GamePalette();
     }
+    QPalette standardPalette() const override { return GamePalette(); }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
@@ -64,7 +96,11 @@ public:
         pen.setStyle(Qt::DotLine);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        const QRectF inside = QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5);
+        // Clear of the caption: on a button too low for the usual inset the
+        // frame keeps to the inside of the bevel.
+        const qreal air = (option->rect.height() - option->fontMetrics.height()) / 2.0 - 0.5;
+        const qreal inset = std::clamp(air, 1.5, 3.5);
+        const QRectF inside = QRectF(option->rect).adjusted(inset, inset, -inset, -inset);
         painter->drawRect(inside);
         painter->restore();
     }
@@ -74,13 +110,18 @@ public:
 
 void ApplyGameLook(QApplication& app) {
     QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // Set as the program's own as well: a theme that sets the program's
+    // palette later (a theme tool's change of scheme while the game runs)
+    // leaves a program's own palette alone.
+    QApplication::setPalette(GamePalette());
     (void)app;
 }
 
-QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest) {
+QFont FontFitting(QFont base, const QString& text, QSize room, qreal smallest) {
     for (qreal size = base.pointSizeF(); size > smallest; size -= 0.25) {
         base.setPointSizeF(size);
-        if (QFontMetrics(base).horizontalAdvance(text) <= width) return base;
+        const QFontMetrics metrics(base);
+        if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height()) return base;
     }
     base.setPointSizeF(smallest);
     return base;
@@ -94,6 +135,86 @@ QFont FontFittingWrapped(QFont base, const QString& text, int width, int height,
     }
     base.setPointSizeF(smallest);
     return base;
+}
+
+namespace {
+
+// The font a control had before its caption was first fitted: every later
+// fitting (the window fitted to another screen) starts from it again.
+constexpr const char* kCaptionFont = "krbCaptionFont";
+
+QFont CaptionFont(QWidget& control) {
+    const QVariant kept = control.property(kCaptionFont);
+    if (kept.isValid()) return kept.value<QFont>();
+    control.setProperty(kCaptionFont, control.font());
+    return control.font();
+}
+
+void SetFittedFont(QWidget& control, const QFont& fitted) {
+    if (fitted != control.font()) control.setFont(fitted);
+}
+
+// The room a button's style leaves for its caption: inside its bevel, less
+// its icon and a little air on either side.
+void FitButton(QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.features = QStyleOptionButton::None;
+    if (button.isDefault() || button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect inside = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QFont full = CaptionFont(button);
+    int width = inside.width() - 4;
+    if (!button.icon().isNull()) {
+        // The icon keeps its size while there is room for it, and shrinks
+        // with the button on a small screen.
+        const QVariant keptSize = button.property("krbIconSide");
+        const int side = keptSize.isValid() ? keptSize.toInt() : button.iconSize().height();
+        if (!keptSize.isValid()) button.setProperty("krbIconSide", side);
+        const int shown = std::clamp(inside.height() - 2, 1, side);
+        button.setIconSize(QSize(shown, shown));
+        width -= shown + 4;
+    }
+    SetFittedFont(button, FontFitting(full, button.text().remove(QLatin1Char('&')), QSize(width, inside.height())));
+}
+
+void FitLabel(QLabel& label) {
+    // A label of the game's own kind fits itself; one that wraps its text has
+    // been given its font for the lines it needs.
+    if (label.metaObject() != &QLabel::staticMetaObject || label.wordWrap() || label.text().isEmpty()) return;
+    const QRect inside = label.contentsRect();
+    const QFont full = CaptionFont(label);
+    SetFittedFont(label, FontFitting(full, label.text(), QSize(inside.width() - std::max(0, label.indent()),
+                                                                inside.height())));
+}
+
+void FitComboBox(QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QFont full = CaptionFont(box);
+    SetFittedFont(box, FontFitting(full, QString(), QSize(QWIDGETSIZE_MAX, field.height())));
+}
+
+}  // namespace
+
+void FitCaptions(QWidget& window) {
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) FitButton(*button);
+    // Buttons of one size side by side (the main window's column of
+    // commands) share the smallest of their fonts, so that they read as one
+    // row of captions.
+    for (QPushButton* button : buttons) {
+        QFont shared = button->font();
+        for (const QPushButton* other : buttons) {
+            if (other->parentWidget() == button->parentWidget() && other->size() == button->size() &&
+                other->font().pointSizeF() < shared.pointSizeF())
+                shared.setPointSizeF(other->font().pointSizeF());
+        }
+        SetFittedFont(*button, shared);
+    }
+    for (QLabel* label : window.findChildren<QLabel*>()) FitLabel(*label);
+    for (QComboBox* box : window.findChildren<QComboBox*>()) FitComboBox(*box);
 }
 
 void ShowBesideCaption(const QLabel& caption, QLabel& value) {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QSize>
 #include <QString>
 
 class QApplication;
@@ -17,9 +18,10 @@ namespace krb::ui {
 // pictures.
 QColor GroundColour();
 
-// The application's palette with the game's ground: the main window, its
-// dialogs and the message boxes all stand on one colour.
-QPalette GamePalette(const QPalette& base);
+// The game's own palette, complete in every role and group: the main window,
+// its dialogs and the message boxes all stand on one light ground with dark
+// text, whatever palette the desktop's theme offers.
+QPalette GamePalette();
 
 // The game's look for the whole program: the ground colour, and buttons that
 // show clearly which one has the keyboard.
@@ -32,8 +34,18 @@ QFont TableFont();
 QFont WindowFont();
 
 // The largest font, no larger than `base` and no smaller than `smallest`
-// points, in which `text` on one line is no wider than `width` pixels.
-QFont FontFittingWidth(QFont base, const QString& text, int width, qreal smallest = 5.0);
+// points, in which `text` on one line fits `room`: no wider and no taller.
+// The floor is low, so that a caption is drawn small on the smallest screens
+// rather than cut.
+QFont FontFitting(QFont base, const QString& text, QSize room, qreal smallest = 2.0);
+
+// Every caption of `window` whole in its control: each button's and each
+// one-line label's text, and the combo boxes' lines, in the control's own
+// font (the desktop's, or the one the window gave it) where that fits, in a
+// smaller one where it does not. A button's icon shrinks with a button too
+// low for it. The controls keep their places and sizes. Called again, after
+// the controls have been placed afresh, it starts from their own fonts.
+void FitCaptions(QWidget& window);
 
 // The largest font, no larger than `base` and no smaller than `smallest`
 // points, in which `text` wrapped at words to `width` pixels is no taller

@@ -13,6 +13,14 @@
 //                               last ball has been gone its 50 ms
 //   krb_e2e_cue measure RAW     of 16-bit mono 44.1 kHz samples: the peak, the
 //                               energy and the number of separate sounds
+//   krb_e2e_cue DIR stalled PID a tick; the sound server PID stopped (SIGSTOP)
+//                               at 400 ms; six ticks from 410 ms, 50 ms apart,
+//                               which the stopped server cannot take; the
+//                               server going on (SIGCONT) at 1000 ms, when the
+//                               last of them is 340 ms late; a tick at 1400 ms
+//   krb_e2e_cue DIR twice       a tick, then "played", then another tick once
+//                               a line comes on its input; then a second and
+//                               more for a failure to be told
 //
 // DIR holds the cue files, as the game's sound directory does. After the cues
 // the program waits until the sounds are over. It prints how many plays the
@@ -20,7 +28,11 @@
 // when "Звуки" is still on at the end, 3 when a play failed and switched it
 // off, 2 on bad use.
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -106,15 +118,59 @@ struct Frame {
 
 }  // namespace
 
+// The ticks of `stalled` and `twice`, each at its moment on the event loop.
+int Stalled(const QString& dir, pid_t server) {
+    CountedPlayer player;
+    Toggle toggle;
+    krb::ui::CueSounds sounds(dir, player, toggle);
+    auto at = [&](int ms, auto what) { QTimer::singleShot(ms, Qt::PreciseTimer, qApp, what); };
+    auto tick = [&] { sounds.cue(krb::Cue::Step); };
+    at(0, tick);
+    at(400, [&] { kill(server, SIGSTOP); });
+    for (int k = 0; k < 6; ++k) at(410 + 50 * k, tick);
+    at(1000, [&] { kill(server, SIGCONT); });
+    at(1400, tick);
+    at(1900, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    std::printf("%d plays, toggle %s\n", player.plays, toggle.isOn() ? "on" : "off");
+    return toggle.isOn() ? 0 : 3;
+}
+
+int Twice(const QString& dir) {
+    CountedPlayer player;
+    Toggle toggle;
+    krb::ui::CueSounds sounds(dir, player, toggle);
+    sounds.cue(krb::Cue::Step);
+    QTimer::singleShot(300, [] {
+        std::printf("played\n");
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        input.setEnabled(false);
+        char line[16];
+        [[maybe_unused]] const ssize_t n = read(STDIN_FILENO, line, sizeof line);
+        sounds.cue(krb::Cue::Step);
+        // Longer than the server has to take a play.
+        QTimer::singleShot(1500, [] { QCoreApplication::quit(); });
+    });
+    QCoreApplication::exec();
+    std::printf("%d plays, toggle %s\n", player.plays, toggle.isOn() ? "on" : "off");
+    return toggle.isOn() ? 0 : 3;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return Measure(argv[2]);
+    if (argc == 4 && std::strcmp(argv[2], "stalled") == 0)
+        return Stalled(QString::fromLocal8Bit(argv[1]), static_cast<pid_t>(std::atoi(argv[3])));
+    if (argc == 3 && std::strcmp(argv[2], "twice") == 0) return Twice(QString::fromLocal8Bit(argv[1]));
     const bool walk = argc == 4 && std::strcmp(argv[2], "walk") == 0;
     const bool blink = argc == 4 && std::strcmp(argv[2], "blink") == 0;
     const bool removal = argc == 3 && std::strcmp(argv[2], "removal") == 0;
     const int n = argc == 4 ? std::atoi(argv[3]) : 0;
     if (!(walk || blink || removal) || (walk && (n < 1 || n > 20)) || (blink && (n < 1 || n > 20))) {
-        std::fprintf(stderr, "usage: krb_e2e_cue DIR walk N | DIR blink N | DIR removal | measure RAW\n");
+        std::fprintf(stderr, "usage: krb_e2e_cue DIR walk N | DIR blink N | DIR removal | DIR stalled PID | DIR twice | measure RAW\n");
         return 2;
     }
 

@@ -56,16 +56,6 @@ game_of_97_balls 40 90 99 100 >"$dir/full.krb"
 
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 start_window_manager "$work/openbox.log" || fail "no window manager"
-active() { xdotool getactivewindow 2>/dev/null || echo none; }
-# Waits until the window manager's active window is $1.
-expect_active() {  # window what
-  local i
-  for ((i = 0; i < 30; i++)); do
-    [ "$(active)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2 (the active window is $(active), $(xdotool getwindowname "$(active)" 2>/dev/null || true))"
-}
 hex() { printf '0x%x' "$1"; }
 expect_transient() {  # window owner what
   local owner

@@ -10,6 +10,8 @@
 //                                            NewGame, Saving, Loading, Sound, About or
 //                                            ExitPr) in
 //                                            the main window on an SW x SH screen
+//   krb_e2e_screen rect NAME SW SH           where a button or Frame2 (the score's box)
+//                                            lies in the main window, "X Y W H"
 //   krb_e2e_screen window-size SW SH         the main window's inside on an SW x SH
 //                                            screen, "W H"
 //   krb_e2e_screen files-point NAME          where to click in the files dialog
@@ -19,6 +21,15 @@
 //   krb_e2e_screen check-move BEFORE AFTER S T
 //                                            whether AFTER is BEFORE with the ball of
 //                                            S moved to T and three balls given
+//   krb_e2e_screen balls SHOT WX WY SW SH DPR the balls the board shows on an SW x SH
+//                                            logical screen at pixel ratio DPR: how
+//                                            many, how many cut by their cells, and
+//                                            the largest one's size in pixels
+//   krb_e2e_screen contrast SHOT X Y W H     the contrast ratio of the text in a
+//                                            rectangle against its ground
+//   krb_e2e_screen outline SHOT W H          where a W x H rectangle lined on all
+//                                            four sides in a dialog's dark edge
+//                                            (96, 96, 96) lies: "X Y", or status 1
 //   krb_e2e_screen board-diff SHOT1 SHOT2 WX WY
 //                                            the number of board pixels that differ,
 //                                            the cells' edges left out
@@ -32,12 +43,14 @@
 #include <QRect>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "ui/pictures.h"
@@ -262,7 +275,9 @@ int CheckMove(const std::string& before, const std::string& after, int s, int t)
 int Usage() {
     std::fprintf(stderr,
                  "usage: krb_e2e_screen board SHOT WX WY | point NAME SW SH | files-point NAME |\n"
-                 "       plan CODES | check-move BEFORE AFTER S T | board-diff SHOT1 SHOT2 WX WY\n");
+                 "       plan CODES | check-move BEFORE AFTER S T | outline SHOT W H |\n"
+                 "       board-diff SHOT1 SHOT2 WX WY | rect NAME SW SH |\n"
+                 "       balls SHOT WX WY SW SH DPR | contrast SHOT X Y W H\n");
     return 2;
 }
 
@@ -286,6 +301,22 @@ int Point(const std::string& name, int sw, int sh) {
         return 0;
     }
     return Usage();
+}
+
+// Where a control of the panel lies in the main window on an SW x SH
+// screen: a button by its name, or Frame2, the score's box; "X Y W H".
+int ControlRect(const std::string& name, int sw, int sh) {
+    const Screen s = ScreenOf(sw, sh);
+    const QRect frame = Pixels(Fitted(kFrame1, s));
+    TwipsRect twips{};
+    bool found = name == "Frame2";
+    if (found) twips = {120, 120, 1932, 372};
+    for (const Button& b : kButtons)
+        if (name == b.name) twips = b.rect, found = true;
+    if (!found) return Usage();
+    const QRect r = Pixels(Fitted(twips, s)).translated(frame.topLeft());
+    std::printf("%d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
+    return 0;
 }
 
 // The files dialog is never fitted: its controls are its design at 96 DPI.
@@ -325,6 +356,30 @@ int BoardDiff(const QImage& a, const QImage& b, QPoint window) {
     return 0;
 }
 
+// A rectangle of W x H pixels whose outermost pixels are all the dark edge
+// a dialog is lined with where the window system draws no frame.
+int Outline(const QImage& shot, int w, int h) {
+    const auto edge = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - 96) <= 6 && std::abs(c.green() - 96) <= 6 && std::abs(c.blue() - 96) <= 6;
+    };
+    const auto lined = [&](int x0, int y0) {
+        for (int i = 0; i < w; ++i)
+            if (!edge(x0 + i, y0) || !edge(x0 + i, y0 + h - 1)) return false;
+        for (int j = 0; j < h; ++j)
+            if (!edge(x0, y0 + j) || !edge(x0 + w - 1, y0 + j)) return false;
+        return true;
+    };
+    if (w < 3 || h < 3) return Usage();
+    for (int y = 0; y + h <= shot.height(); ++y)
+        for (int x = 0; x + w <= shot.width(); ++x)
+            if (edge(x, y) && lined(x, y)) {
+                std::printf("%d %d\n", x, y);
+                return 0;
+            }
+    return 1;
+}
+
 // The main window's inside on a screen of SW x SH pixels: the fitted design
 // size, or more where the fitted panel reaches further.
 int WindowSize(int sw, int sh) {
@@ -332,6 +387,89 @@ int WindowSize(int sw, int sh) {
     const QRect game = Pixels(Fitted({0, 0, 7065, 4875}, s));
     const QRect panel = Pixels(Fitted(kFrame1, s));
     std::printf("%d %d\n", std::max(game.width(), panel.right() + 1), std::max(game.height(), panel.bottom() + 1));
+    return 0;
+}
+
+// --- Screens of other scales, and themes ----------------------------------------
+
+// The balls the board shows on a screen of SW x SH logical pixels at pixel
+// ratio DPR, the main window's inside at WX, WY (device pixels): for each
+// cell, the box of the pixels far from the ground (a ball's body and mark),
+// which must stay clear of the cell's edge: a ball cut by its cell reaches
+// it. Prints "balls N cut C size W H", the largest ball's box in device
+// pixels.
+int Balls(const QImage& shot, QPoint window, int sw, int sh, double dpr) {
+    const Screen s = ScreenOf(sw, sh);
+    const QColor ground = krb::ui::GroundColour();
+    const int line = std::max(1, static_cast<int>(std::floor(dpr)));
+    int balls = 0, cut = 0, bw = 0, bh = 0;
+    for (int k = 1; k <= 100; ++k) {
+        const QRect logical = CellRect(k, s);
+        auto px = [dpr](int v) { return static_cast<int>(std::lround(v * dpr)); };
+        const QRect cell = QRect(QPoint(px(logical.left()), px(logical.top())),
+                                 QPoint(px(logical.right() + 1) - 1, px(logical.bottom() + 1) - 1))
+                               .translated(window);
+        if (!shot.rect().contains(cell)) return std::printf("cell %d is off the screenshot\n", k), 1;
+        QRect box;
+        auto strong = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            // The keyboard's cursor, a plain near-black frame, is no ball.
+            if (std::max({c.red(), c.green(), c.blue()}) < 48 &&
+                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 8)
+                return false;
+            return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                       std::abs(c.blue() - ground.blue()) >
+                   90;
+        };
+        // Inside the edge, a pixel further in: at a fractional ratio the
+        // window's own rounding may put an edge a pixel from where it is
+        // reckoned here.
+        const int in = line + 1;
+        for (int y = cell.top() + in; y <= cell.bottom() - in; ++y)
+            for (int x = cell.left() + in; x <= cell.right() - in; ++x)
+                if (strong(x, y)) box |= QRect(x, y, 1, 1);
+        if (box.isEmpty()) continue;
+        ++balls;
+        bw = std::max(bw, box.width());
+        bh = std::max(bh, box.height());
+        // A whole ball is round: its box is square, and the box's corner is
+        // ground. A ball its cell cuts flat is lower than wide; one cut to a
+        // quarter fills the box's corner.
+        if (std::abs(box.width() - box.height()) > 2 || strong(box.right(), box.bottom())) ++cut;
+    }
+    std::printf("balls %d cut %d size %d %d\n", balls, cut, bw, bh);
+    return 0;
+}
+
+// The relative luminance of a colour (WCAG 2).
+double Luminance(QRgb c) {
+    auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+// The contrast of the text in a rectangle of a screenshot: its ground is the
+// commonest colour there, its ink the pixel that stands out from the ground
+// most; the WCAG ratio of the two, "ratio R".
+int Contrast(const QImage& shot, const QRect& r) {
+    const QRect area = r.intersected(shot.rect());
+    if (area.isEmpty()) return std::printf("the rectangle is off the screenshot\n"), 1;
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) & 0xffffff];
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) most = n, ground = colour;
+    const double lg = Luminance(ground);
+    double best = 1.0;
+    for (const auto& [colour, n] : counts) {
+        const double l = Luminance(colour);
+        best = std::max(best, (std::max(l, lg) + 0.05) / (std::min(l, lg) + 0.05));
+    }
+    std::printf("ratio %.2f\n", best);
     return 0;
 }
 
@@ -352,10 +490,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "point" && argc == 5) return Point(argv[2], arg(3), arg(4));
+    if (command == "rect" && argc == 5) return ControlRect(argv[2], arg(3), arg(4));
     if (command == "window-size" && argc == 4) return WindowSize(arg(2), arg(3));
     if (command == "files-point" && argc == 3) return FilesPoint(argv[2]);
     if (command == "plan" && argc == 3) return Plan(argv[2]);
     if (command == "check-move" && argc == 6) return CheckMove(argv[2], argv[3], arg(4), arg(5));
+    if (command == "balls" && argc == 8) {
+        QImage shot;
+        if (!LoadShot(argv[2], shot)) return 2;
+        return Balls(shot, QPoint(arg(3), arg(4)), arg(5), arg(6), std::atof(argv[7]));
+    }
+    if (command == "contrast" && argc == 7) {
+        QImage shot;
+        if (!LoadShot(argv[2], shot)) return 2;
+        return Contrast(shot, QRect(arg(3), arg(4), arg(5), arg(6)));
+    }
+    if (command == "outline" && argc == 5) {
+        QImage shot;
+        if (!LoadShot(argv[2], shot)) return 2;
+        return Outline(shot, arg(3), arg(4));
+    }
     if (command == "board-diff" && argc == 6) {
         QImage a, b;
         if (!LoadShot(argv[2], a) || !LoadShot(argv[3], b)) return 2;

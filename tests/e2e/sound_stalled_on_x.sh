@@ -7,7 +7,8 @@
 #     painted again within 100 ms;
 #   - "О программе" opens within 1 s of its click, and closes again;
 #   - the plays the server never took switch "Звуки" off: once the server
-#     goes on (SIGCONT) the blink is silent;
+#     goes on (SIGCONT) and has played the one tick already in its hands,
+#     the blink is silent;
 #   - "Звуки" pressed, the blink's ticks are heard again;
 #   - the server killed and started afresh: "Звуки" goes off with the next
 #     tick, and pressed again it sounds through the new server.
@@ -130,6 +131,11 @@ sleep "$(awk -v s="$(($(now_ms) - stopped))" 'BEGIN { w = (2000 - s) / 1000; pri
 kill -CONT "$SOUND_SERVER_PID"
 echo "the server went on $(($(now_ms) - stopped)) ms after it stopped"
 pactl info >/dev/null || fail "the sound server does not answer after SIGCONT"
+# The play handed over as the server stopped lies in the server's own input,
+# past the game's reach even once it gave up and hung up: the server plays it
+# as it goes on, at once, and only that one. Its tick is over by the time
+# the listening below begins.
+sleep 0.3
 
 # --- "Звуки" went off; pressed, the ticks are heard again -------------------------
 ticks=$(heard off 1.5)

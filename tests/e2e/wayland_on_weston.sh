@@ -4,7 +4,9 @@
 # xdotool's keys reach), the game with QT_QPA_PLATFORM=wayland, played by the
 # keyboard only. What has the keyboard is asked of the game through AT-SPI,
 # as a Wayland client cannot be seen from outside; what was saved is read
-# from the files.
+# from the files; what the game told the compositor of its windows is read
+# from its Wayland log (WAYLAND_DEBUG).
+#   - the keyboard starts on the board's cursor;
 #   - the save box: a name, Enter, the message, Enter; the game is on disk;
 #   - a dialog closed and the first shortcut with no pause, several times:
 #     each counts, and the keyboard is back on the board's cursor, so Space
@@ -15,11 +17,16 @@
 #   - a move that fills the board: the name window, Enter, the records
 #     table, Enter; the records file holds the name and the score;
 #   - the records table from its button, Esc, and the keyboard on the button;
+#   - weston leaves the decorations to the program: every dialog has Qt's
+#     title bar and frame, and a dark line round its inside that a dialog
+#     over the main window stands out by (seen on the screen for the files
+#     dialog and the message of a save); each dialog opened over the main
+#     window names it as its parent, so the compositor may place it there;
 #   - at output scale 2, with weston's fade of closed windows: the game
 #     starts, saves through its dialogs, takes the first shortcut once the
-#     main window is back, and ends with Ctrl+Q.
+#     main window is back, lines its files dialog, and ends with Ctrl+Q.
 # The compositor places every window; screenshots of both outputs are kept.
-#   wayland_on_weston.sh <krombiki> <artifacts directory>
+#   wayland_on_weston.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +40,8 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 shift
 exe=$1
-out=$2
+reader=$2
+out=$3
 
 mkdir -p "$out"
 rm -f "$out"/wayland-*.png
@@ -47,7 +55,7 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*"
   shot failed
-  echo "--- game:"; tail -n 20 "$work/game.log" 2>/dev/null || true
+  echo "--- game:"; grep -v '^\[ *[0-9.]*\] ' "$work/game.log" 2>/dev/null | tail -n 20 || true
   echo "--- weston:"; tail -n 20 "$work/weston.log" 2>/dev/null || true
   echo "screenshots: $out"
   exit 1
@@ -106,8 +114,9 @@ stop_weston() {
   weston_pid=""
 }
 start_game() {
-  # Wayland, with DISPLAY set as on a desktop that runs X programs too.
-  QT_QPA_PLATFORM=wayland "$dir/krombiki" >"$work/game.log" 2>&1 &
+  # Wayland, with DISPLAY set as on a desktop that runs X programs too; what
+  # the game asks of the compositor goes into its log.
+  WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$dir/krombiki" >"$work/game.log" 2>&1 &
   game_pid=$!
   expect_active Кромбики "the game did not start with the keyboard"
 }
@@ -129,6 +138,22 @@ expect_saved() {  # name
   done
   fail "no game saved as $1"
 }
+# Every window of that title had Qt's title bar and frame, and named the
+# parent's as its own (- for none).
+expect_window() {  # title parent
+  /usr/bin/python3 "$here/wayland_windows.py" "$work/game.log" check "$1" "$2" >"$work/windows.txt" ||
+    fail "$(cat "$work/windows.txt")"
+}
+# The window of that title on the screen, lined on all four sides by the dark
+# edge of the game's dialogs, one pixel of the screen's at the output's scale.
+expect_lined() {  # title [scale]
+  local size w h
+  size=$(/usr/bin/python3 "$here/wayland_windows.py" "$work/game.log" size "$1") || fail "no size of \"$1\" in the log"
+  read -r w h <<<"$size"
+  import -window root "$work/lined.png"
+  "$reader" outline "$work/lined.png" $((w * ${2:-1})) $((h * ${2:-1})) >/dev/null 2>&1 ||
+    { shot unlined; fail "\"$1\" ($size at scale ${2:-1}) is not lined on the screen"; }
+}
 save_as() {  # name
   xdotool key ctrl+s
   expect_active "Сохранение игры" "Ctrl+S did not open the input box"
@@ -146,10 +171,19 @@ save_as() {  # name
 # program (the scale 2 part below keeps the fade).
 start_weston 1 close-animation=none
 start_game
-# The keyboard to the board: the cursor's cell comes before "Новая игра".
-xdotool key shift+Tab
-expect_focused Кромбики "Клетка 1, 1:*" "Shift+Tab did not reach the board"
-save_as saved
+expect_focused Кромбики "Клетка 1, 1:*" "at the start the keyboard is not on the board's cursor"
+# The save's message, lined on the screen.
+xdotool key ctrl+s
+expect_active "Сохранение игры" "Ctrl+S did not open the input box"
+xdotool type --delay 20 saved
+xdotool key Return
+expect_active "Игра сохранена!" "no message after saving saved"
+sleep 0.3
+expect_lined "Игра сохранена!"
+shot message
+xdotool key Return
+expect_active Кромбики "the main window does not have the keyboard back after the save"
+expect_saved saved
 shot main
 
 # A dialog closed and, with no pause, the first shortcut: it counts, every
@@ -190,6 +224,7 @@ expect_focused "Загрузить игру" "saved.krb" "Down did not choose th
 xdotool key Up
 expect_focused "Загрузить игру" "full.krb" "Up did not choose the game before"
 shot files
+expect_lined "Загрузить игру"
 xdotool key Return  # full.krb, the first game
 expect_active Кромбики "Enter in the files dialog did not load the chosen game"
 expect_focused Кромбики "Клетка 1, 1:*" "after the load the keyboard is not on the board's cursor"
@@ -220,6 +255,15 @@ shot record
 xdotool key Return
 expect_active Кромбики "the main window does not have the keyboard back after the records table"
 expect_focused Кромбики "Клетка 10, 10:*" "after the game over the keyboard is not on the board"
+# Every dialog so far had its title bar and frame; those over the main
+# window named it as their parent. The about dialog hides the main window,
+# which then has no window on the compositor to name.
+expect_window "Сохранение игры" Кромбики
+expect_window "Игра сохранена!" Кромбики
+expect_window "Загрузить игру" Кромбики
+expect_window "Представьтесь" Кромбики
+expect_window "Таблица рекордов" Кромбики
+expect_window "О программе" -
 printf 'Wayland\r\n40\r\n' >"$work/expected-head"
 head -c 13 "$dir/records" | cmp -s - "$work/expected-head" ||
   fail "the records file does not begin with Wayland and 40: $(od -c "$dir/records" | head -2)"
@@ -253,6 +297,13 @@ for ((i = 1; i <= 3; i++)); do
   xdotool key Escape
   expect_active Кромбики "the main window does not have the keyboard back after Esc at scale 2"
 done
+xdotool key ctrl+o
+expect_active "Загрузить игру" "Ctrl+O did not open the files dialog at scale 2"
+sleep 0.3
+expect_lined "Загрузить игру" 2
+shot files-scale2
+xdotool key Escape
+expect_active Кромбики "the main window does not have the keyboard back after the files dialog at scale 2"
 xdotool key F1
 expect_active "О программе" "F1 did not open the about dialog at scale 2"
 xdotool key Return

@@ -120,11 +120,37 @@ begin_x_test() {  # tag
   trap end_x_test EXIT
 }
 
+# Screenshots of the whole screen into $out, each named PREFIX-NAME.png
+# (shot NAME); the old ones of that prefix go. The plain failure below then
+# takes one ("failed") before it says what failed.
+shots_as() {  # prefix
+  shot_prefix=$1
+  mkdir -p "$out"
+  rm -f "$out/$1"-*.png
+}
+shot() {  # name
+  [ -z "${shot_prefix:-}" ] || import -window root "$out/$shot_prefix-$1.png" 2>/dev/null || true
+}
+
 # A failure and where the screenshots are; a script may define its own.
 fail() {
   echo "FAILED: $*"
+  [ -z "${shot_prefix:-}" ] || shot failed
   echo "screenshots: ${out:-none}"
   exit 1
+}
+
+# The window manager's active window, "none" when there is none.
+active() { xdotool getactivewindow 2>/dev/null || echo none; }
+# Waits until the active window is the one given (5 s at most); fails, with
+# the window that is active instead, when it does not become so.
+expect_active() {  # window what
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ "$(active)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 (the active window is $(active), $(xdotool getwindowname "$(active)" 2>/dev/null || true))"
 }
 
 # Ends the game ($game_pid) and the servers the test started.

@@ -58,10 +58,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "$packager" ] || fail "Maintainer: $(field Maintainer), not $packager"
 [ -z "$(field Homepage)" ] || fail "Homepage: $(field Homepage): the game has none"
 depends=$(field Depends)
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+# The libraries, and the font of the windows (DejaVu Sans), whose Russian
+# letters every caption needs.
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "depends: $depends"
+# The font package named holds the windows' font, with Russian letters.
+font=$(dpkg -L fonts-dejavu-core 2>/dev/null | grep '/DejaVuSans\.ttf$' | head -n 1 || true)
+if [ -n "$font" ] && command -v fc-query >/dev/null; then
+  [ "$(fc-query --format '%{family[0]}' "$font")" = "DejaVu Sans" ] || fail "$font is not DejaVu Sans"
+  fc-query --format '%{lang}' "$font" | tr '|' '\n' | grep -qx ru || fail "$font has no Russian letters"
+fi
 
 # --- Copyright, changelog, manual page -----------------------------------------------
 mkdir "$work/root"

@@ -11,7 +11,11 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
+#include <cerrno>
+
 #include "tests/support/as_nobody.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_mid_end.h"
 #include "tests/support/found.h"
 #include "records/records_flow.h"
@@ -394,6 +398,95 @@ TEST_F(LastTurn, TheLastSweepScoresAfterTheNameWindowOpened) {
     closeTable();
     expectMainWindowBack();
     EXPECT_EQ(ReadRecords(path()), Table({{"Вася", "74"}}));
+}
+
+// ------------------------------------------------ The records file on a failing disk
+
+// The table of ten cannot be read again under the lock (an error of the
+// disk on its open, its look or its read): the game does not take it for
+// no table. Nothing is written, the ten rows stay, and the player hears
+// that the table was not written.
+TEST_F(Flow, ATableThatCannotBeReadAgainIsNotWrittenOver) {
+    using files::Call;
+    const QByteArray ten = RecordsBytes(test::Tens());
+    const std::string records = QFile::encodeName(path()).toStdString();
+    for (const Call call : {Call::Open, Call::Fstat, Call::Read}) {
+        SCOPED_TRACE(files::CallName(call));
+        prompts.messages.clear();
+        WriteAll(path(), ten);
+        fullBoard();
+        game.setScore("55");
+        game.CanEnd();
+        enterName("Вася");
+        {
+            // The load step has read the table; the read under the lock at
+            // the OK fails.
+            test::FileFaults faults(test::FileFaults::OfExactly(call, records, EIO));
+            closeTable();
+            EXPECT_TRUE(faults.hit()) << "the table was not read again";
+        }
+        expectMainWindowBack();
+        EXPECT_EQ(ReadAll(path()), ten) << "the ten rows were written over";
+        EXPECT_EQ(prompts.messages, (std::vector<test::ScriptedPrompts::Message>{
+                                        {"Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical}}));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"});
+    }
+}
+
+// The load step's read fails but the one at the OK reads the table: the
+// score enters the table the file holds, not the empty one shown.
+TEST_F(Flow, ATableUnreadAtTheLoadStepIsReadAtTheOk) {
+    WriteAll(path(), RecordsBytes(test::Tens()));
+    fullBoard();
+    game.setScore("55");
+    game.CanEnd();
+    {
+        test::FileFaults faults(test::FileFaults::OfExactly(files::Call::Read, QFile::encodeName(path()).toStdString()));
+        enterName("Вася");
+        EXPECT_TRUE(faults.hit());
+    }
+    EXPECT_EQ(shown(), Table({{"Вася", "55"}})) << "an unread table shows its fresh rows";
+    closeTable();
+    RecordTable expected = test::Tens();
+    EnterScore(expected, "55", "Вася");
+    EXPECT_EQ(ReadRecords(path()), expected);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The table went into the file, but the disk did not confirm its fsync
+// (the folder takes no new file, so it is written in place): the player is
+// told just that, not that it failed.
+TEST_F(Flow, ATableTheDiskDidNotConfirmIsToldAsWritten) {
+    WriteAll(path(), RecordsBytes(test::Tens()));
+    fullBoard();
+    game.setScore("55");
+    game.CanEnd();
+    enterName("Вася");
+    const std::string records = QFile::encodeName(path()).toStdString();
+    struct Faults : files::CallWatch {
+        std::string records;
+        bool synced = false;
+        int before(files::Call call, const char* p) override {
+            if (call == files::Call::Open && std::string(p).find("/.krombiki-") != std::string::npos) return EROFS;
+            if (call == files::Call::Fsync && p == records) {
+                synced = true;
+                return EIO;
+            }
+            return 0;
+        }
+    } faults;
+    faults.records = records;
+    files::SetCallWatch(&faults);
+    closeTable();
+    files::SetCallWatch(nullptr);
+    EXPECT_TRUE(faults.synced);
+    RecordTable expected = test::Tens();
+    EnterScore(expected, "55", "Вася");
+    EXPECT_EQ(ReadRecords(path()), expected);
+    EXPECT_EQ(prompts.messages,
+              (std::vector<test::ScriptedPrompts::Message>{
+                  {"Таблица рекордов записана, но система не подтвердила, что она сохранена на диске!", "Ошибка записи",
+                   Icon::Warning}}));
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <ctime>
 
 #include "tests/support/as_nobody.h"
 
@@ -315,7 +323,7 @@ TEST_F(RecordsFile, TheEndOfAGameKeepsWhatAnotherGameWroteMeanwhile) {
             QFile::remove(path());
         }
         RecordTable written;
-        EXPECT_TRUE(WriteAfterGame(path(), before, shown, "55", "P", &written));
+        EXPECT_EQ(WriteAfterGame(path(), before, shown, "55", "P", &written), WriteResult::Done);
         EXPECT_EQ(written, k.expected);
         EXPECT_EQ(ReadRecords(path()), k.expected);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"}) << "no lock left";
@@ -355,7 +363,7 @@ TEST_F(RecordsFile, AnotherGamesTableOfTheSameSizeIsToldByItsBytes) {
     EXPECT_FALSE(ReadRecordsFile(path()).sameFileAs(before));
 
     RecordTable written;
-    EXPECT_TRUE(WriteAfterGame(path(), before, shown, "25", "L", &written));
+    EXPECT_EQ(WriteAfterGame(path(), before, shown, "25", "L", &written), WriteResult::Done);
     RecordTable expected = other;
     EnterScore(expected, "25", "L");
     EXPECT_EQ(written, expected);
@@ -376,7 +384,7 @@ TEST_F(RecordsFile, WithoutAFolderThereIsNoTableToReadOrWrite) {
         const RecordsLock lock(nowhere);
         held = lock.held();
     }
-    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P");
+    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P") == WriteResult::Done;
     QDir::setCurrent(here);
     EXPECT_FALSE(held);
     EXPECT_FALSE(written);
@@ -412,7 +420,7 @@ TEST_F(RecordsFile, AFolderThatTakesNoLockStillHasItsTableWritten) {
     const RecordsRead before = ReadRecordsFile(path());
     RecordTable shown = before.table;
     EnterScore(shown, "55", "P");
-    const bool written = WriteAfterGame(path(), before, shown, "55", "P");
+    const bool written = WriteAfterGame(path(), before, shown, "55", "P") == WriteResult::Done;
     chmod(folder.constData(), 0755);
     EXPECT_FALSE(held);
     EXPECT_TRUE(written);
@@ -473,6 +481,63 @@ TEST(EnterScore, TakesTheFirstRowNotAboveIt) {
         EXPECT_EQ(EnterScore(table, k.score, "P"), k.row);
         EXPECT_EQ(table, k.after);
     }
+}
+
+// A lock file that no running game owns: one killed while it made its lock
+// (the file made, nothing written into it yet), one whose contents are not
+// a game's, one naming a process that is gone. Each is taken over at once,
+// and the write that follows holds the lock; none is left behind.
+TEST_F(RecordsFile, ALockNoRunningGameOwnsIsTakenOverAtOnce) {
+    const QString lockPath = path() + ".lock";
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int ageSeconds;
+    };
+    const Case cases[] = {
+        {"empty, made a second ago", "", 1},
+        {"empty, made a minute ago", "", 60},
+        {"empty, made just now", "", 0},
+        {"not a game's", "lock\n", 5},
+        {"naming a process that is gone", QByteArray::number(gone) + "\nkrombiki\n" + QSysInfo::machineHostName().toUtf8() + "\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(lockPath, c.bytes);
+        const timespec then[2] = {{std::time(nullptr) - c.ageSeconds, 0}, {std::time(nullptr) - c.ageSeconds, 0}};
+        if (c.ageSeconds > 0) {
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), then, 0), 0);
+        }
+        QElapsedTimer took;
+        took.start();
+        {
+            const RecordsLock lock(path());
+            EXPECT_TRUE(lock.held());
+            EXPECT_LT(took.elapsed(), 1000);
+        }
+        EXPECT_FALSE(QFile::exists(lockPath)) << "the lock was not given back";
+    }
+}
+
+// An empty lock that a running game has taken the system's lock on is still
+// being made: it is waited for (three seconds at most), never taken over.
+TEST_F(RecordsFile, ALockBeingMadeIsNotTakenOver) {
+    const QString lockPath = path() + ".lock";
+    WriteAll(lockPath, "");
+    const timespec then[2] = {{std::time(nullptr) - 5, 0}, {std::time(nullptr) - 5, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), then, 0), 0);
+    const int fd = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        const RecordsLock lock(path());
+        EXPECT_FALSE(lock.held());
+    }
+    EXPECT_TRUE(QFile::exists(lockPath));
+    close(fd);
 }
 
 }  // namespace

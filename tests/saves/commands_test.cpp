@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
+#include <unistd.h>
 #include <string>
 
 #include "saves/save_load_commands.h"
@@ -252,6 +253,49 @@ INSTANTIATE_TEST_SUITE_P(Typed, RefusedNames,
                                            std::string("escape\0/../x", 12), std::string("a\0b", 3),
                                            std::string("\0", 1)),
                          [](const auto& info) { return "name" + std::to_string(info.index); });
+
+// A name the folder cannot hold (with ".krb", more than its 255 bytes: a
+// Latin letter takes one, a Russian letter two) is told as too long, with how
+// long it may be; the longest that fits is saved.
+TEST_F(CommandsTest, ANameTooLongForTheFolderIsToldHowLongItMayBe) {
+    ASSERT_EQ(::pathconf(QFile::encodeName(programDir).constData(), _PC_NAME_MAX), 255)
+        << "the test's folder takes names of another length";
+    const std::string tooLong =
+        "Слишком длинное имя файла! Имя игры может быть до 251 знака латиницей и цифрами или до 125 знаков "
+        "кириллицей.";
+    auto repeated = [](const char* letter, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += letter;
+        return s;
+    };
+    const struct {
+        std::string typed;
+        bool saved;
+    } cases[] = {
+        {repeated("a", 251), true},  {repeated("a", 252), false}, {repeated("я", 125), true},
+        {repeated("я", 126), false}, {repeated("a", 1000), false},
+    };
+    place({{7, krb::kGreen}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes");
+        for (const QString& f : programEntries()) QFile::remove(inProgram(f));
+        prompts.shown.clear();
+        rig.rec.timerOn = false;
+        prompts.inputs = {c.typed};
+        commands->savingClicked();
+        if (c.saved) {
+            EXPECT_EQ(programEntries(), QStringList{QString::fromStdString(c.typed) + ".krb"});
+            EXPECT_EQ(prompts.shown.back(), MessageBox(kSaved, kSavedTitle, Icon::Information));
+            continue;
+        }
+        EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
+                                              MessageBox(tooLong, kNameTitle, Icon::Warning)}));
+        EXPECT_TRUE(programEntries().isEmpty());
+        // Nothing else changes: as with no name, the blink goes on.
+        EXPECT_TRUE(rig.rec.timerOn);
+        EXPECT_TRUE(gameWindow.isEnabled());
+    }
+}
 
 TEST_F(CommandsTest, SavingOverAnExistingGameAnsweredNoForgetsTheSelection) {
     const QByteArray old = "old game";

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "tests/support/as_nobody.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/test_mid_end.h"
 #include "tests/saves/file_size_limit.h"
 #include "textfiles/fields.h"
@@ -652,5 +656,103 @@ std::string UnreadableName(const ::testing::TestParamInfo<Unreadable>& info) {
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFiles,
                          ::testing::Values(Unreadable::Directory, Unreadable::Pipe, Unreadable::NoPermission),
                          UnreadableName);
+
+// ------------------------------------------- Save and load on a failing disk
+
+const std::string kUnconfirmed = "Игра записана в файл, но система не подтвердила, что она сохранена на диске!";
+
+// The look for an old game under the name fails (a failing disk): that is
+// no answer, and the old game is never replaced without the question.
+TEST_F(GameFileTest, ALookThatCannotTellNeverReplacesWithoutTheQuestion) {
+    const QByteArray old = GameBytes("99", {{1, 1}});
+    for (const int error : {EIO, ENOSPC, EACCES}) {
+        SCOPED_TRACE(std::strerror(error));
+        prompts.shown.clear();
+        writeFile("old.krb", old);
+        place({{5, krb::kGreen}});
+        useFile("old.krb");
+        {
+            krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::files::Call::Access, "old.krb", error));
+            krb::Save(rig, gameFile, prompts);
+            EXPECT_TRUE(faults.hit()) << "the look was never made";
+        }
+        EXPECT_EQ(readFile("old.krb"), old);
+        EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
+        EXPECT_EQ(entries(), QStringList{"old.krb"});
+    }
+}
+
+// What the player is told is what the file holds: a failure before the new
+// file took the old one's name leaves the old game and says it is not
+// saved; a write in place whose fsync or close failed holds the new game,
+// and says it is written but unconfirmed.
+TEST_F(GameFileTest, WhatIsToldIsWhatTheFileHolds) {
+    using krb::files::Call;
+    using Fault = krb::test::FileFaults::Fault;
+    struct Case {
+        const char* what;
+        bool inPlace;  // the folder takes no new file
+        Call call;
+        krb::test::Shown told;
+        bool newGame;
+    };
+    const Case cases[] = {
+        {"the copy's fsync", false, Call::Fsync, MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical), false},
+        {"the copy's close", false, Call::Close, MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical), false},
+        {"the rename", false, Call::Rename, MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical), false},
+        {"in place, the fsync", true, Call::Fsync, MessageBox(kUnconfirmed, kSaveTitle, Icon::Warning), true},
+        {"in place, the close", true, Call::Close, MessageBox(kUnconfirmed, kSaveTitle, Icon::Warning), true},
+    };
+    const QByteArray old = GameBytes("99", {{1, 1}});
+    place({{5, krb::kGreen}});
+    const QByteArray saved = GameBytes("0", {{5, 2}});
+    useFile("old.krb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.shown.clear();
+        writeFile("old.krb", old);
+        prompts.answers = {true};
+        {
+            // The copy beside the file, or the file itself in place.
+            const std::string on = c.inPlace ? "/old.krb" : "/.krombiki-";
+            Fault fault = krb::test::FileFaults::Of(c.call, on, EIO);
+            struct Both : krb::files::CallWatch {
+                bool inPlace;
+                krb::test::FileFaults* fault;
+                int before(Call call, const char* p) override {
+                    const std::string path(p);
+                    if (inPlace && call == Call::Open && path.find("/.krombiki-") != std::string::npos) return EROFS;
+                    return fault->before(call, p);
+                }
+            } both;
+            krb::test::FileFaults faults(fault);
+            both.inPlace = c.inPlace;
+            both.fault = &faults;
+            krb::files::SetCallWatch(&both);
+            krb::Save(rig, gameFile, prompts);
+            EXPECT_TRUE(faults.hit()) << "the call was never made";
+        }
+        EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle), c.told}));
+        EXPECT_EQ(readFile("old.krb"), c.newGame ? saved : old);
+        EXPECT_EQ(entries(), QStringList{"old.krb"});
+    }
+}
+
+// A game whose file cannot be looked up (a failing disk) is not a game that
+// went between the list and the OK: the player hears that it could not be
+// opened.
+TEST_F(GameFileTest, AGameThatCannotBeLookedUpIsToldNotTakenForGone) {
+    writeFile("q.krb", GameBytes("24", {{1, 1}}));
+    game.setScore("17");
+    useFile("q.krb");
+    {
+        krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::files::Call::Stat, "q.krb", EIO));
+        krb::LoadS(rig, gameFile, prompts);
+        EXPECT_TRUE(faults.hit());
+    }
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(game.score(), "17");
+    EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kUnreadable, kError, Icon::Critical)}));
+}
 
 }  // namespace

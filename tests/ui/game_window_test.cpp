@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,6 +369,137 @@ TEST_F(GameWindowTest, TwipsFollowTheLogicalDpi) {
     open(ScreenInfo{1280, 960, 192, {}});  // 7.5 twips a pixel; the same 9600 x 7200 twips
     EXPECT_EQ(window->size(), QSize(942, 650));
     EXPECT_EQ(cellGeometry(1), QRect(16, 16, 61, 62));
+}
+
+// --- Other screens: fitted again, and small ones ------------------------------------
+
+// What the window shows of its fitting: the size, every named control's place
+// and font, and the cells.
+struct Fitting {
+    QSize size;
+    std::map<QString, std::pair<QRect, qreal>> controls;
+    std::vector<QRect> cells;
+    bool operator==(const Fitting&) const = default;
+};
+
+Fitting FittingOf(QWidget& window, BoardView& board) {
+    Fitting f{window.size(), {}, {}};
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty()) f.controls[w->objectName()] = {w->geometry(), w->font().pointSizeF()};
+    for (int k = 1; k <= 100; ++k) f.cells.push_back(board.cellRect(k));
+    return f;
+}
+
+// Moved to a screen of another size or DPI, the window is fitted for it just
+// as if it had started there; back on the first screen it is as it was.
+TEST_F(GameWindowTest, FittedAgainForAnotherScreenAsIfStartedThereAndBackAsItWas) {
+    const ScreenInfo design{640, 480, 96, {}};
+    const Fitting first = FittingOf(*window, *view());
+    for (const ScreenInfo& other : {ScreenInfo{1920, 1080, 96, {}}, ScreenInfo{1280, 960, 192, {}},
+                                    ScreenInfo{800, 450, 96, {}}, ScreenInfo{320, 240, 96, {}}}) {
+        const std::string name = std::to_string(other.widthPx) + "x" + std::to_string(other.heightPx) + "@" +
+                                 std::to_string(int(other.logicalDpi));
+        open(other);
+        const Fitting there = FittingOf(*window, *view());
+        open(design);
+        window->fitTo(other);
+        EXPECT_EQ(FittingOf(*window, *view()), there) << name;
+        window->fitTo(design);
+        EXPECT_EQ(FittingOf(*window, *view()), first) << "back from " << name;
+    }
+}
+
+// Whether a pixel belongs to a ball's body: of another hue than the grey
+// ground, or much darker than it; not the ground in the ball's soft shadow,
+// which only darkens it a little.
+bool OfABall(const QColor& c) {
+    const QColor g = GroundColour();
+    // Nor the keyboard's cursor, a plain near-black frame.
+    const int top = std::max({c.red(), c.green(), c.blue()}), bottom = std::min({c.red(), c.green(), c.blue()});
+    if (top < 48 && top - bottom < 8) return false;
+    const int dr = c.red() - g.red(), dg = c.green() - g.green(), db = c.blue() - g.blue();
+    const int hue = std::max({std::abs(dr - dg), std::abs(dg - db), std::abs(dr - db)});
+    return hue > 25 || c.lightness() < g.lightness() / 2;
+}
+
+// The box of a ball's body in a cell, inside its edge.
+QRect BallBox(const QImage& shot, const QRect& cell) {
+    QRect box;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            if (OfABall(shot.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// On a screen smaller than the design's, the cells are smaller than the
+// balls' pictures: each ball is drawn smaller, whole and round at its
+// cell's top left; the title picture shows the same part of itself as on the
+// design's screen; every caption stays whole in a smaller font. On the
+// design's screen and larger ones the fonts are the window's own.
+TEST_F(GameWindowTest, OnASmallScreenEveryBallCaptionAndTheTitleStayWhole) {
+    for (const ScreenInfo& screen : {ScreenInfo{800, 450, 96, {}}, ScreenInfo{427, 320, 96, {}},
+                                     ScreenInfo{320, 240, 96, {}}, ScreenInfo{640, 480, 96, {}},
+                                     ScreenInfo{1920, 1080, 96, {}}}) {
+        const std::string name = std::to_string(screen.widthPx) + "x" + std::to_string(screen.heightPx);
+        const bool small = screen.heightPx < 480;
+        open(screen);
+        board({"1........5", "..........", "....3.....", "..........", "..........", "..........", "..........",
+               "..........", "..........", "2........4"});
+        const QImage shot = view()->grab().toImage();
+        for (int k : {1, 10, 91, 100, 43}) {
+            const QRect cell = view()->cellRect(k);
+            const QRect box = BallBox(shot, cell);
+            ASSERT_FALSE(box.isEmpty()) << name << " cell " << k;
+            // Round: as wide as high (its soft shadow to the lower right
+            // may add a pixel), and ground at its box's corner. A ball cut
+            // flat by its cell is lower than wide; one cut to a quarter fills
+            // its box's corner.
+            EXPECT_LE(std::abs(box.width() - box.height()), 2) << name << " cell " << k;
+            EXPECT_FALSE(OfABall(shot.pixelColor(box.bottomRight()))) << name << " cell " << k << ": cut by the cell";
+            // At the cell's top left, as large as the cell lets it be: its
+            // own size (26 x 27 here) by the cell's shortfall from 30 x 31.
+            EXPECT_LE(box.left() - cell.left(), 4) << name << " cell " << k;
+            const double scale = std::min({1.0, cell.width() / 30.0, cell.height() / 31.0});
+            EXPECT_NEAR(box.width(), 26 * scale, 2) << name << " cell " << k;
+        }
+        if (!small) {
+            EXPECT_EQ(BallBox(shot, view()->cellRect(1)).size(), QSize(26, 27)) << name << ": the ball's own size";
+        }
+        // The title's red ball, where it lies in the part the design's box
+        // shows (17, 62 of its 127 x 95).
+        auto* title = control<QFrame>("Picture1");
+        const QImage titleShot = title->grab().toImage();
+        const QRect inside = title->contentsRect();
+        const double scale = std::min({1.0, inside.width() / 127.0, inside.height() / 95.0});
+        const QColor red = titleShot.pixelColor(inside.topLeft() + QPoint(int(17 * scale), int(62 * scale)));
+        EXPECT_GT(red.red(), red.green() + 60) << name << ": the title's red ball";
+        EXPECT_GT(red.red(), red.blue() + 60) << name << ": the title's red ball";
+
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+            const QFontMetrics m(b->font());
+            const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            EXPECT_LE(m.horizontalAdvance(b->text()) + icon, room.width()) << name << " " << b->text().toStdString();
+            EXPECT_LE(m.height(), room.height()) << name << " " << b->text().toStdString();
+            if (!b->icon().isNull()) {
+                EXPECT_LE(b->iconSize().height(), room.height()) << name << " " << b->text().toStdString();
+            }
+            if (!small) {
+                EXPECT_EQ(b->font().pointSizeF(), 8.0) << name << " " << b->text().toStdString();
+            }
+        }
+        for (QLabel* l : window->findChildren<QLabel*>()) {
+            const QFontMetrics m(l->font());
+            EXPECT_LE(m.horizontalAdvance(l->text()) + std::max(0, l->indent()), l->contentsRect().width())
+                << name << " " << l->text().toStdString();
+            EXPECT_LE(m.height(), l->contentsRect().height()) << name << " " << l->text().toStdString();
+            if (!small) {
+                EXPECT_EQ(l->font().pointSizeF(), 8.0) << name << " " << l->text().toStdString();
+            }
+        }
+    }
 }
 
 // --- Clicks and ticks: handlers without a pause are one frame, at once ------------

@@ -145,6 +145,45 @@ protected:
     }
 };
 
+// The keyboard starts on the board's cursor, and every new game puts it back
+// there, however it was dealt: a button has it only once the player has
+// moved it there, so Enter pressed once too often (to close a message) acts
+// on the board and never deals a new game.
+TEST_F(KeyboardPlaceTest, TheKeyboardStartsOnTheBoardAndEveryNewGameBringsItBack) {
+    EXPECT_TRUE(KeyboardOnCell(1)) << "at the start the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> deal;
+    } cases[] = {
+        {"Ctrl+N", [&] { key(Qt::Key_N, Qt::ControlModifier); }},
+        {"Tab and Enter", [&] {
+             key(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), button("NewGame"));
+             key(Qt::Key_Return);
+         }},
+        {"Tab and Space", [&] {
+             key(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), button("NewGame"));
+             key(Qt::Key_Space);
+         }},
+        {"a click", [&] { QTest::mouseClick(button("NewGame"), Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        focusCell(23);
+        session->loadPosition(krb::test::BoardOf({"1....", ".2"}, "12"));
+        ASSERT_EQ(session->game().score(), "12");
+        c.deal();
+        ASSERT_EQ(session->game().score(), "0") << c.what << " dealt no new game";
+        EXPECT_TRUE(KeyboardOnCell(23)) << c.what << ": the keyboard is on "
+                                        << Name(QApplication::focusWidget()).toStdString();
+        // Enter twice more: on the board's cell (an empty one), not a second deal.
+        session->loadPosition(krb::test::BoardOf({"1....", ".2"}, "12"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        EXPECT_EQ(session->game().score(), "12") << c.what << ": a second Enter dealt a new game";
+    }
+}
+
 TEST_F(KeyboardPlaceTest, TheSaveBoxAndItsMessagesGiveTheKeyboardBackToTheBoard) {
     struct Case {
         const char* what;

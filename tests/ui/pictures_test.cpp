@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
+#include <vector>
 
 #include "ui/board_view.h"
 #include "ui/drawn_pictures.h"
@@ -225,6 +228,62 @@ TEST(BoardView, ShowsEachCellsPictureAtItsTopLeftUnscaledAndClipped) {
         // The cell below shows its own ball from its own top left.
         const QImage brown = BallPicture(4, shot.devicePixelRatio()).toImage();
         EXPECT_EQ(shot.pixelColor(board.cellRect(8).topLeft() + QPoint(15, 15)), brown.pixelColor(15, 15));
+    }
+}
+
+// The lines of the grid across a row of pixels (or down a column): the
+// widths of the runs of the cells' lit and shaded edges.
+std::vector<int> EdgeRuns(const QImage& image, bool across, int at) {
+    const QColor lit(240, 238, 234), shaded(150, 146, 140);
+    std::vector<int> runs;
+    const int n = across ? image.width() : image.height();
+    int run = 0;
+    for (int i = 0; i <= n; ++i) {
+        const bool edge = i < n && [&] {
+            const QColor c = across ? image.pixelColor(i, at) : image.pixelColor(at, i);
+            return c == lit || c == shaded;
+        }();
+        if (edge) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// At any pixel ratio, 1.25, 1.5 and 1.75 as 1 and 2, the cells tile the
+// board on whole device pixels with no gap, and every line of the grid (a
+// cell's shaded edge beside the next one's lit edge) is as thick as every
+// other.
+TEST(BoardView, TheGridIsEvenAtEveryPixelRatio) {
+    for (const qreal dpr : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        BoardView board;
+        std::array<QRect, 101> places{};
+        for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
+        board.setCellPlaces(places);
+        QImage image(static_cast<int>(std::lround(300 * dpr)), static_cast<int>(std::lround(310 * dpr)),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        board.paintCells(painter, QRegion(board.rect()), dpr);
+        painter.end();
+        for (const bool across : {true, false}) {
+            // Through the middle of the fifth row (or column) of cells.
+            const int at = static_cast<int>(std::lround((across ? 4 * 31 + 15 : 4 * 30 + 15) * dpr));
+            const std::vector<int> runs = EdgeRuns(image, across, at);
+            ASSERT_EQ(runs.size(), 11u) << dpr << (across ? " across" : " down")
+                                        << ": the first lit edge, nine lines between cells, the last shaded edge";
+            const int line = std::max(1, static_cast<int>(std::floor(dpr)));
+            EXPECT_EQ(runs.front(), line) << dpr;
+            EXPECT_EQ(runs.back(), line) << dpr;
+            for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2 * line) << dpr << " line " << i;
+        }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixelColor(x, y), QColor(Qt::black)) << dpr << ": a gap at " << x << "," << y;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 
 #include "widgets/game_dialog.h"
@@ -133,6 +134,45 @@ TEST(QtPrompts, ABoxBelongsToTheWindowInFront) {
     });
     prompts.message("Введите имя!", "Ввод имени", krb::Icon::Warning);
     EXPECT_EQ(owner, dialog.windowHandle());
+}
+
+}  // namespace
+}  // namespace krb::ui
+
+namespace krb::ui {
+namespace {
+
+// The line round a dialog where the window system draws no frame (a Wayland
+// compositor): the outermost pixels of every side are the line's colour, at
+// least 3 : 1 against the game's ground, and the inside is the dialog's own.
+TEST(DialogEdge, EverySideOfTheDialogIsLinedInADarkColour) {
+    const auto luminance = [](QColor c) {
+        auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const QColor ground(212, 208, 200);
+    EXPECT_GE((luminance(ground) + 0.05) / (luminance(EdgeColour()) + 0.05), 3.0);
+    for (const bool lined : {false, true}) {
+        QInputDialog box;
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Window, ground);
+        box.setPalette(palette);
+        box.setLabelText("Введите имя файла");
+        if (lined) DrawEdge(box);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const QImage shot = box.grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        const QPoint sides[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}, {0, 0}, {w - 1, h - 1}};
+        for (const QPoint& at : sides) {
+            const QColor seen = shot.pixelColor(at);
+            if (lined)
+                EXPECT_EQ(seen, EdgeColour()) << at.x() << ", " << at.y();
+            else
+                EXPECT_EQ(seen, ground) << "without the line, " << at.x() << ", " << at.y();
+        }
+        EXPECT_EQ(shot.pixelColor(2, h / 2), ground) << "the line is one pixel wide";
+    }
 }
 
 }  // namespace
