@@ -85,8 +85,8 @@ void RecordsFlow::openRecord() {
     }
     RecordTable table = read_.table;
     enteredScore_ = scoreText();
-    if (gameOver_) EnterScore(table, enteredScore_, playerName_);
-    record_->setRows(table);
+    const int own = gameOver_ ? EnterScore(table, enteredScore_, playerName_) : -1;
+    record_->setRows(table, own, gameOver_);
 }
 
 void RecordsFlow::recordOk() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "widgets/accessible_role.h"
 #include "widgets/game_dialog.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
@@ -58,7 +59,12 @@ RecordsWindow::RecordsWindow(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog 
     auto* Frame1 = new QFrame(this);
     ui::Place(*Frame1, layout, "Frame1", dpi);
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Frame1->setAccessibleName(windowTitle());
+    // The rows are a table: a screen reader reads them not label by label
+    // (it would skip the filled rows, whose labels hold fewer than three
+    // words, and read every empty one) but whole, from the window's
+    // description (Spoken()). The window's title is heard once, as the
+    // window's.
+    ui::SetAccessibleRole(*Frame1, QAccessible::Table);
 
     auto label = [&](const char* name, const QString& text) {
         // A name is shown as typed, never as markup; a long one in a smaller
@@ -89,15 +95,51 @@ RecordTable RecordsWindow::rows() const {
     return table;
 }
 
-void RecordsWindow::setRows(const RecordTable& table) {
+void RecordsWindow::setRows(const RecordTable& table, int own, bool gameOver) {
     for (int i = 0; i < kPlaces; ++i) {
         NameOf_[i]->setText(table[i].name);
         ScoreOf_[i]->setText(table[i].score);
-        // What a screen reader says for the row: its place, name and score.
+        // What a screen reader says for the row, looked at alone: its place,
+        // name and score.
         const QString place = Number_[i]->text().trimmed();
         NameOf_[i]->setAccessibleName(place + ' ' + (table[i].name.isEmpty() ? "нет имени" : table[i].name));
         ScoreOf_[i]->setAccessibleName("Очки: " + table[i].score);
     }
+    setAccessibleDescription(Spoken(table, own, gameOver));
+}
+
+QString RecordsWindow::Spoken(const RecordTable& table, int own, bool gameOver) {
+    auto row = [&](int i) {
+        const QString name = table[i].name.isEmpty() ? QString("нет имени") : table[i].name;
+        return QString("%1. %2, %3").arg(i + 1).arg(name, table[i].score);
+    };
+    // A row is filled once a game has entered it: a name, or a score other
+    // than the first "0".
+    auto filled = [&](int i) { return !table[i].name.isEmpty() || table[i].score.trimmed() != "0"; };
+    QStringList parts;
+    if (own >= 0 && own < kPlaces)
+        parts << "Ваше место: " + QString::number(own + 1);
+    else if (gameOver)
+        parts << "Ваш счёт в таблицу не вошёл";
+    // The empty rows stand below the filled ones; a filled row below an
+    // empty one (a damaged file) is read in its place all the same.
+    QStringList rows, empty;
+    for (int i = 0; i < kPlaces; ++i) {
+        if (filled(i))
+            rows << row(i);
+        else
+            empty << QString::number(i + 1);
+    }
+    if (!rows.isEmpty()) parts << rows.join("; ");
+    if (empty.size() == kPlaces)
+        parts << "Все места свободны";
+    else if (empty.size() == 1)
+        parts << "Место " + empty.front() + " свободно";
+    else if (!empty.isEmpty() && empty.back().toInt() - empty.front().toInt() + 1 == empty.size())
+        parts << "Места с " + empty.front() + " по " + empty.back() + " свободны";
+    else if (!empty.isEmpty())
+        parts << "Свободные места: " + empty.join(", ");
+    return parts.join(". ") + '.';
 }
 
 void RecordsWindow::reject() { Ok->click(); }

@@ -34,7 +34,14 @@ public:
 
     // The table as the labels show it.
     RecordTable rows() const;
-    void setRows(const RecordTable& table);
+    // `own` is the row the player's score took at the end of a game, -1 for
+    // none; `gameOver` tells that it is the end of a game.
+    void setRows(const RecordTable& table, int own = -1, bool gameOver = false);
+
+    // The table as a screen reader hears it when the window opens: at the
+    // end of a game the player's own place first, then every filled row with
+    // its place, name and score, and the empty rows once.
+    static QString Spoken(const RecordTable& table, int own, bool gameOver);
 
 signals:
     // Enter, Space and Esc press it too.

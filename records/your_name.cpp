@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "widgets/accessible_role.h"
 #include "widgets/game_dialog.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
@@ -46,7 +47,9 @@ YourName::YourName(QWidget* gameWindow)
     auto* Frame1 = new QFrame(this);
     place(Frame1, "Frame1");
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Frame1->setAccessibleName(windowTitle());
+    // It only groups the controls: the window's title is heard once, as the
+    // window's.
+    ui::SetAccessibleRole(*Frame1, QAccessible::Grouping);
 
     Label1 = PlainLabel(Frame1, "Вы заработали:");
     Label1->setObjectName("Label1");

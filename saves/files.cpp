@@ -1,5 +1,6 @@
 #include "saves/files.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -135,6 +136,19 @@ void Files::placeControls(QWidget* gameWindow) {
 bool Files::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the list of games acts as OK (with no game chosen it says so),
     // as in the directory list it opens the directory.
+    if (watched == file1_ && event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+        // The list takes the keyboard as a whole, and a screen reader would
+        // name only the list; its chosen game is told after it, once Qt has
+        // told the list's own focus.
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (!file1_->hasFocus() || !file1_->currentIndex().isValid()) return;
+                QAccessibleEvent focus(file1_, QAccessible::Focus);
+                focus.setChild(file1_->currentIndex().row());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == file1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -51,7 +51,8 @@ protected:
     // left disabled behind a vanished dialog.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
-    // Enter in the list of games acts as OK.
+    // Enter in the list of games acts as OK. As the list takes the
+    // keyboard, a screen reader hears its chosen game.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -42,6 +42,10 @@ tests=(
   # The game natively on Wayland: a compositor and Qt's Wayland platform.
   weston qt6-wayland
   at-spi2-core python3-pyatspi dbus-x11
+  # The screen reader a blind player uses, with its speech and a Russian
+  # voice; locales holds the Russian locale's sources, which the test makes
+  # into a folder of its own (the machine's locales stay as they are).
+  orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng locales
   # Private sound servers with a null output, one for each test that needs one.
   pulseaudio pulseaudio-utils sox
   desktop-file-utils appstream lintian strace dbus-daemon

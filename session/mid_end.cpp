@@ -25,6 +25,7 @@ void MidEnd::loadPosition(const Position& position) {
     state().stopBlink();
     state().AllNull();
     state().loadPosition(position);
+    emit positionLoading();
     stateChanged();
 }
 

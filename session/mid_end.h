@@ -60,6 +60,8 @@ signals:
     void suspended(krb::Away away);
     // ...and is given back when it has gone.
     void resumed();
+    // A loaded position is about to reach the board.
+    void positionLoading();
     // The board was found full; `score` is the score of that moment.
     void gameOver(const QString& score);
 

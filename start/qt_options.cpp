@@ -11,7 +11,7 @@
 namespace krb::ui {
 
 void ChooseQtOptions() {
-    for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"})
+    for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"})
         if (!qEnvironmentVariableIsSet(name)) qputenv(name, QByteArrayLiteral("1"));
 }
 

@@ -13,6 +13,12 @@
 //   round trip that wakes two threads and costs more than copying the cell.
 //   The whole window, at the start and when uncovered, is a few megabytes at
 //   most through a local socket.
+// - Where the desktop runs an accessibility bus, the game joins it at the
+//   start whether a screen reader listens yet or not
+//   (QT_LINUX_ACCESSIBILITY_ALWAYS_ON). Qt 6.4 reads once, at the start,
+//   whether one listens, and never hears it change: a screen reader started
+//   after the game would find no game. Where there is no such bus (no
+//   desktop session, no AT-SPI), nothing changes and nothing is asked.
 
 namespace krb::ui {
 

@@ -75,6 +75,9 @@ AboutPr::AboutPr(krb::MidEnd& game, QWidget* owner)
     place(lblDescription, "lblDescription");
 
     cmdOK_ = DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
+    // Shown in Latin letters, heard as the Russian word of the other
+    // dialogs' buttons, not as an English one.
+    cmdOK_->setAccessibleName(QStringLiteral("ОК"));
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
     QWidget* gameWindow = owner;

@@ -59,7 +59,9 @@ void DrawCursor(QPainter& p, const QRect& cell, qreal dpr) {
 // One cell as a screen reader sees it: a cell of the board, named for its
 // place and ball, which can take the keyboard and be selected, tells whether
 // its ball is, and can be pressed as a click presses it.
-class CellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CellAccessible : public QAccessibleInterface,
+                       public QAccessibleActionInterface,
+                       public QAccessibleTableCellInterface {
 public:
     CellAccessible(BoardView* board, int cell) : board_(board), cell_(cell) {}
 
@@ -101,8 +103,20 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
     }
+
+    // Its place in the board as a table: row and column from 0.
+    bool isSelected() const override { return board_ != nullptr && board_->isSelected(cell_); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return ColumnOf(cell_) - 1; }
+    int rowIndex() const override { return RowOf(cell_) - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
     QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
     void doAction(const QString& name) override {
@@ -121,12 +135,48 @@ private:
     int cell_;
 };
 
-// The board as a screen reader sees it: a table named "Поле" whose children
-// are its 100 cells, in cell order. The board itself never reads as having
-// the keyboard: the cell of the cursor does.
-class BoardAccessible : public QAccessibleWidget {
+// The board as a screen reader sees it: a table named "Поле" of 10 rows and
+// 10 columns whose children are its 100 cells, in cell order, so that the
+// reader's table keys go by row and column. The board itself never reads as
+// having the keyboard: the cell of the cursor does.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* board) : QAccessibleWidget(board, QAccessible::Table) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // QAccessibleTableInterface, rows and columns from 0.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+        return child(PoleOf(column + 1, row + 1) - 1);
+    }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        for (int k = 1; k <= kCells; ++k)
+            if (board()->isSelected(k)) cells.append(child(k - 1));
+        return cells;
+    }
+    int columnCount() const override { return kColumns; }
+    int rowCount() const override { return kRows; }
+    QString columnDescription(int) const override { return QString(); }
+    QString rowDescription(int) const override { return QString(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
     ~BoardAccessible() override {
         for (QAccessible::Id id : ids_)
             if (id != 0) QAccessible::deleteAccessibleInterface(id);
@@ -351,7 +401,14 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
 
 void BoardView::focusInEvent(QFocusEvent*) {
     update(cells_[cursor_]);
-    announceFocus();
+    // Qt tells a screen reader of the board's own focus after this handler:
+    // the cursor's cell is told after it, so that the reader ends on the cell.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (hasFocus()) announceFocus();
+            },
+            Qt::QueuedConnection);
 }
 
 void BoardView::focusOutEvent(QFocusEvent*) { update(cells_[cursor_]); }

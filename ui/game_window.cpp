@@ -1,5 +1,6 @@
 #include "ui/game_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,9 +24,12 @@
 #include "ui/commands.h"
 #include "widgets/game_dialog.h"
 #include "ui/layout.h"
+#include "widgets/accessible_role.h"
 #include "widgets/fitting_label.h"
 #include "widgets/look.h"
 #include "pictures/pictures.h"
+#include "ui/spoken_notice.h"
+#include "ui/turn_announcer.h"
 #include "widgets/twips.h"
 #include "widgets/window_follows_game.h"
 
@@ -39,6 +43,7 @@ namespace {
 class TitleBox : public QFrame {
 public:
     explicit TitleBox(QWidget* parent) : QFrame(parent) {
+        SetAccessibleRole(*this, QAccessible::Graphic);
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
@@ -82,6 +87,11 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     setFont(WindowFont());
     setAutoFillBackground(true);  // the game's ground, from the program's palette
 
+    // A screen reader hears that the game is over before the name window
+    // that follows asks for the name.
+    connect(&session_, &krb::MidEnd::gameOver, this, [this](const QString& score) {
+        if (TurnAnnouncer* a = announcer()) a->gameOver(score);
+    });
     // The records table takes over a full board, the saved games the save
     // and load buttons; both talk to the game in progress.
     recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir, this);
@@ -105,6 +115,12 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     board_->setFocus(Qt::OtherFocusReason);
     connect(commands_.newGame, &QAction::triggered, board_, [board = board_] { board->setFocus(Qt::OtherFocusReason); });
     heard_ = std::make_unique<HeardBoard>(*board_);
+    connect(&session_, &GameSession::finished, this, [this] {
+        if (TurnAnnouncer* a = announcer()) a->finished();
+    });
+    connect(&session_, &krb::MidEnd::positionLoading, this, [this] {
+        if (TurnAnnouncer* a = announcer()) a->positionLoaded();
+    });
     NameTheSilentControls(*this);
     const krb::Game& game = session_.game();
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
@@ -240,16 +256,21 @@ void GameWindow::buildControls(const Design& layout) {
     for (const char* name : {"Pole0", "Red", "Blue", "Green", "Ser", "Brown", "ColorOfShar"}) {
         auto* box = new QWidget(this);
         place(box, name);
+        SetAccessibleRole(*box, QAccessible::Graphic);
         box->hide();
     }
 
+    // The panel and the score box only group what they hold: a screen
+    // reader hears the controls inside, not the boxes.
     auto* frame1 = new QFrame(this);
     place(frame1, "Frame1");
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    SetAccessibleRole(*frame1, QAccessible::Grouping);
 
     auto* frame2 = new QFrame(frame1);
     place(frame2, "Frame2");
     frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    SetAccessibleRole(*frame2, QAccessible::Grouping);
     label1_ = new QLabel(QStringLiteral("Очки:"), frame2);
     place(label1_, "Label1");
     score_ = new FittingLabel(QStringLiteral("0"), frame2);
@@ -266,7 +287,10 @@ void GameWindow::buildControls(const Design& layout) {
             if (isEnabled() && isVisible()) run();
         });
     };
-    when(commands_.newGame, [this] { session_.newGame(); });
+    when(commands_.newGame, [this] {
+        if (TurnAnnouncer* a = announcer()) a->newGameAsked();
+        session_.newGame();
+    });
     when(commands_.records, [this] { recordsFlow_->recordsClicked(); });
     when(commands_.saving, [this] { saveLoad_->savingClicked(); });
     when(commands_.loading, [this] { saveLoad_->loadingClicked(); });
@@ -296,6 +320,9 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     board_ = new BoardView(this);
     board_->setCellPlaces(CellPixels(tmpl));
     board_->setPaintedByOwner(true);  // paintChanges() puts each frame on the screen
+    connect(board_, &BoardView::clicked, this, [this](int cell) {
+        if (TurnAnnouncer* a = announcer()) a->clicked(cell);
+    });
     connect(board_, &BoardView::clicked, &session_, &GameSession::click);
     board_->lower();  // under the panel, as the cells come after it
     board_->show();
@@ -330,16 +357,19 @@ void GameWindow::cellChanged(int cell, int code) {
     // The board shows the cell, and what a screen reader hears of it follows
     // the frame too.
     heard_->cellShown(cell, code, session_.showingBlink());
+    if (TurnAnnouncer* a = announcer()) a->cellShown(cell, code, session_.showingBlink());
 }
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
     ShowBesideCaption(*label1_, *score_);
     changed(score_);
+    if (TurnAnnouncer* a = announcer()) a->scoreShown(score_->text());
 }
 
 void GameWindow::selectionChanged(int cell, int code) {
     heard_->showSelection(cell, code);
+    if (TurnAnnouncer* a = announcer()) a->selectionShown(cell, code);
 }
 
 void GameWindow::changed(QWidget* w) {
@@ -356,10 +386,31 @@ void GameWindow::paintChanges() {
     const QRegion cells = board_->takeUnpainted();
     if (unpainted_.isEmpty()) {
         if (!cells.isEmpty()) board_->repaint(cells);
-        return;
+    } else {
+        if (!cells.isEmpty()) board_->update(cells);
+        repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
     }
-    if (!cells.isEmpty()) board_->update(cells);
-    repaint(std::exchange(unpainted_, QRegion()) + cells.translated(board_->pos()));
+    // The frame is on the screen: a screen reader hears what it shows.
+    if (TurnAnnouncer* a = announcer()) a->frameShown();
+}
+
+TurnAnnouncer* GameWindow::announcer() {
+    if (announcer_ == nullptr && board_ != nullptr && heard_ != nullptr && QAccessible::isActive()) {
+        // What happens on the board is said to a screen reader with its
+        // frame, from the board as it is shown when one first listens.
+        notice_ = std::make_unique<SpokenNotice>(*this);
+        announcer_ = std::make_unique<TurnAnnouncer>(
+            [this](const QString& text) { notice_->say(text); },
+            [this] { return board_->hasFocus() ? board_->spokenName(board_->cursor()) : QString(); });
+        std::array<int, krb::kCells + 1> shown{};
+        int selected = 0;
+        for (int k = 1; k <= krb::kCells; ++k) {
+            shown[k] = board_->code(k);
+            if (board_->selectedBall(k) != 0) selected = k;
+        }
+        announcer_->lay(shown, selected, board_->selectedBall(selected));
+    }
+    return announcer_.get();
 }
 
 }  // namespace krb::ui

@@ -35,6 +35,8 @@ class HeardBoard;
 class BoardKeys;
 class BoardView;
 class HeldKeysActOnce;
+class SpokenNotice;
+class TurnAnnouncer;
 
 // A screen as the start-up reads it: its size in logical pixels, its
 // logical DPI, and the room the desktop leaves on it for windows.
@@ -90,6 +92,9 @@ private:
     // The game has ended: every window closed, the application told.
     void endProgram();
     void changed(QWidget* w);
+    // The screen reader's announcer, made when one first listens; null
+    // while none does, so that a game played by sight runs none of it.
+    TurnAnnouncer* announcer();
 
     GameSession& session_;
     double dpi_ = 96.0;
@@ -106,6 +111,8 @@ private:
     Commands commands_;
     std::unique_ptr<BoardKeys> keys_;
     std::unique_ptr<HeardBoard> heard_;
+    std::unique_ptr<SpokenNotice> notice_;
+    std::unique_ptr<TurnAnnouncer> announcer_;
     QLabel* label1_ = nullptr;
     QLabel* score_ = nullptr;
     QRegion unpainted_;  // in the window's coordinates

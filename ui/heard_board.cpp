@@ -46,8 +46,6 @@ void NameTheSilentControls(QWidget& window) {
         QString name;
     };
     const Silent silent[] = {
-        {"Frame1", QStringLiteral("Панель")},
-        {"Frame2", QStringLiteral("Счёт")},
         {"Picture1", QStringLiteral("Кромбики")},
         {"ColorOfShar", QStringLiteral("Выбранный шар")},
         {"Red", QStringLiteral("Образец: ") + BallName(1) + QStringLiteral(" шар")},

@@ -32,8 +32,8 @@ private:
 };
 
 // Gives a screen reader's name to every control of the main window that has
-// no text of its own: the panel, the score box, the title picture and the
-// hidden picture holders.
+// no text of its own: the title picture and the hidden picture holders. The
+// panel and the score box that only group controls stay unnamed.
 void NameTheSilentControls(QWidget& window);
 
 }  // namespace krb::ui

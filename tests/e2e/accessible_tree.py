@@ -65,9 +65,15 @@ def check_loaded(window):
             problems.append(f"no button {name!r}")
     if "Звуки" in buttons and not buttons["Звуки"].getState().contains(pyatspi.STATE_CHECKED):
         problems.append("Звуки is not read as on")
-    unnamed = [shown(n) for n in nodes if not n.name]
+    # The panels only group the controls, and a screen reader hears no word
+    # of them; the spoken notices are named by the message they show.
+    unnamed = [shown(n) for n in nodes
+               if not n.name and n.getRoleName() not in ("panel", "status bar", "notification")]
     if unnamed:
         problems.append(f"controls without a name: {unnamed}")
+    frames = [shown(n) for n in nodes if n.getRoleName() == "frame"]
+    if frames:
+        problems.append(f"controls told as windows of their own: {frames}")
     return problems
 
 

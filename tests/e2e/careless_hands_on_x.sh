@@ -14,12 +14,9 @@
 #   careless_hands_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
-exe=$1
-reader=$2
-out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
-needs_tools Xvfb openbox xdotool xwininfo xprop import
+game_test_arguments "$@"
 
 shots_as careless
 begin_x_test e2e-careless

@@ -16,12 +16,10 @@
 #   screens_on_x.sh <krombiki> <krb_e2e_screen> <artifacts directory>
 set -euo pipefail
 
-exe=$1
-reader=$2
-out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
-needs_tools Xvfb openbox xdotool xwininfo xprop import xrandr compare
+game_test_arguments "$@"
+needs_tools xrandr compare
 shots_as screens
 begin_x_test e2e-screens
 

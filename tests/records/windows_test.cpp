@@ -203,5 +203,47 @@ TEST(RecordWindow, WideNamesAndLongScoresShowWhole) {
     EXPECT_EQ(w.rows(), table);
 }
 
+// The table as a screen reader hears it when the window opens: every filled
+// row with its place, name and score, the empty rows once, and at the end of
+// a game the player's own place first.
+TEST(RecordSpoken, TheTableIsReadWhole) {
+    auto table = [](std::initializer_list<RecordRow> filled) {
+        RecordTable t;
+        int i = 0;
+        for (const RecordRow& row : filled) t[i++] = row;
+        return t;
+    };
+    const struct {
+        const char* what;
+        RecordTable rows;
+        int own;
+        bool gameOver;
+        const char* spoken;
+    } cases[] = {
+        {"a fresh table", table({}), -1, false, "Все места свободны."},
+        {"two rows, looking", table({{"Боря", "200"}, {"Вика", "50"}}), -1, false,
+         "1. Боря, 200; 2. Вика, 50. Места с 3 по 10 свободны."},
+        {"the player second", table({{"Боря", "200"}, {"Аня", "100"}, {"Вика", "50"}}), 1, true,
+         "Ваше место: 2. 1. Боря, 200; 2. Аня, 100; 3. Вика, 50. Места с 4 по 10 свободны."},
+        {"the score left out", table({{"Боря", "200"}}), -1, true,
+         "Ваш счёт в таблицу не вошёл. 1. Боря, 200. Места с 2 по 10 свободны."},
+        {"one empty row", table({{"a", "9"}, {"b", "8"}, {"c", "7"}, {"d", "6"}, {"e", "5"}, {"f", "4"}, {"g", "3"},
+                                  {"h", "2"}, {"i", "1"}}),
+         -1, false, "1. a, 9; 2. b, 8; 3. c, 7; 4. d, 6; 5. e, 5; 6. f, 4; 7. g, 3; 8. h, 2; 9. i, 1. Место 10 свободно."},
+        {"a score without a name", table({{"", "30"}}), 0, true,
+         "Ваше место: 1. 1. нет имени, 30. Места с 2 по 10 свободны."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordsWindow::Spoken(c.rows, c.own, c.gameOver).toStdString(), c.spoken) << c.what;
+}
+
+TEST(RecordSpoken, TheWindowCarriesItAsItsDescription) {
+    RecordsWindow record;
+    RecordTable t;
+    t[0] = {"Боря", "200"};
+    record.setRows(t, 0, true);
+    EXPECT_EQ(record.accessibleDescription(), RecordsWindow::Spoken(t, 0, true));
+}
+
 }  // namespace
 }  // namespace krb
