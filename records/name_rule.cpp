@@ -8,7 +8,7 @@ bool NameCharAllowed(QChar ch) {
     if (ch == QChar('"') || ch.category() == QChar::Other_Control) return false;
     if (ch.unicode() < 0x80) return true;
     QByteArray byte;
-    return ToCp1251(QString(ch), byte) && byte.size() == 1 && static_cast<unsigned char>(byte[0]) >= 0x80;
+    return textfiles::ToCp1251(QString(ch), byte) && byte.size() == 1 && static_cast<unsigned char>(byte[0]) >= 0x80;
 }
 
 bool NameAllowed(const QString& name) {

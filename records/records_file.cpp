@@ -45,16 +45,17 @@ constexpr qint64 kLockMakingMs = 100;
 // text can lose one here, which keeps the rows after it lined up.
 QByteArray ValueLine(const QString& text) {
     QByteArray bytes;
-    ToCp1251(text, bytes);  // names are checked by the name box; a score is digits
-    return TextLine(QuotedIfNeeded(bytes));
+    textfiles::ToCp1251(text, bytes);  // names are checked by the name box; a score is digits
+    return textfiles::TextLine(textfiles::QuotedIfNeeded(bytes));
 }
 
 // A value the reader would not take back whole would cost its row on the
 // next reading: such a table is not written, and the old file stays.
-WriteResult WriteTable(const QString& path, const RecordTable& table) {
+textfiles::WriteResult WriteTable(const QString& path, const RecordTable& table) {
     for (const RecordRow& row : table)
-        if (!FitsOneLine(ValueLine(row.name)) || !FitsOneLine(ValueLine(row.score))) return WriteResult::Failed;
-    return ReplaceFileTold(path, RecordsBytes(table));
+        if (!textfiles::FitsOneLine(ValueLine(row.name)) || !textfiles::FitsOneLine(ValueLine(row.score)))
+            return textfiles::WriteResult::Failed;
+    return textfiles::ReplaceFileTold(path, RecordsBytes(table));
 }
 
 // Takes away a lock file that no game can be holding: a game makes its lock
@@ -102,7 +103,7 @@ RecordsRead ReadRecordsFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     // Not blocking: a named pipe under the name would wait for a writer that
     // never comes.
-    const int fd = files::Open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = textfiles::Open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // Only a name that is not there is no table; any other failure may
         // hide a table of ten rows.
@@ -112,9 +113,9 @@ RecordsRead ReadRecordsFile(const QString& path) {
     struct stat st {};
     // Only a plain file holds a table: a directory shows none, and is never
     // written over either.
-    if (files::Fstat(name.constData(), fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (textfiles::Fstat(name.constData(), fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         read.unreadable = true;
-        files::Close(name.constData(), fd);
+        textfiles::Close(name.constData(), fd);
         return read;
     }
     read.size = st.st_size;
@@ -122,8 +123,8 @@ RecordsRead ReadRecordsFile(const QString& path) {
     while (read.bytes.size() < kReach) {
         const qint64 had = read.bytes.size();
         read.bytes.resize(std::min(had + kChunk, kReach));
-        const ssize_t n = files::Read(name.constData(), fd, read.bytes.data() + had,
-                                      static_cast<std::size_t>(read.bytes.size() - had));
+        const ssize_t n = textfiles::Read(name.constData(), fd, read.bytes.data() + had,
+                                          static_cast<std::size_t>(read.bytes.size() - had));
         read.bytes.resize(had + std::max<ssize_t>(n, 0));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -132,7 +133,7 @@ RecordsRead ReadRecordsFile(const QString& path) {
         }
         if (n == 0) break;
     }
-    files::Close(name.constData(), fd);
+    textfiles::Close(name.constData(), fd);
     if (read.unreadable) {
         // What was read of it is not the table: none is shown, and the
         // file is not written over.
@@ -142,13 +143,13 @@ RecordsRead ReadRecordsFile(const QString& path) {
     }
     QBuffer buffer(&read.bytes);
     buffer.open(QIODevice::ReadOnly);
-    FieldReader reader(buffer);
+    textfiles::FieldReader reader(buffer);
     QByteArray value;
     std::array<bool, std::tuple_size_v<RecordTable>> damaged{};
     for (int k = 0; k < kValues; ++k) {
-        const FieldReader::Status status = reader.next(value);
-        if (status == FieldReader::Status::End) break;
-        if (status == FieldReader::Status::TooLong) {
+        const textfiles::FieldReader::Status status = reader.next(value);
+        if (status == textfiles::FieldReader::Status::End) break;
+        if (status == textfiles::FieldReader::Status::TooLong) {
             // A value too long costs its row, not the rows after it: the
             // reader passes over the rest of it and goes on.
             damaged[k / 2] = true;
@@ -156,7 +157,7 @@ RecordsRead ReadRecordsFile(const QString& path) {
             continue;
         }
         RecordRow& row = read.table[k / 2];
-        (k % 2 == 0 ? row.name : row.score) = FromCp1251(value);
+        (k % 2 == 0 ? row.name : row.score) = textfiles::FromCp1251(value);
     }
     for (std::size_t i = 0; i < damaged.size(); ++i)
         if (damaged[i]) read.table[i] = RecordRow{};
@@ -190,7 +191,7 @@ QByteArray RecordsBytes(const RecordTable& table) {
 }
 
 bool WriteRecords(const QString& path, const RecordTable& table) {
-    return WriteTable(path, table) == WriteResult::Done;
+    return WriteTable(path, table) == textfiles::WriteResult::Done;
 }
 
 int EnterScore(RecordTable& table, const QString& score, const QString& name) {
@@ -203,14 +204,14 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name) {
     return i;
 }
 
-WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
-                           const QString& score, const QString& name, RecordTable* written) {
+textfiles::WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
+                                      const QString& score, const QString& name, RecordTable* written) {
     const RecordsLock lock(path);
     RecordTable table = shown;
     const RecordsRead now = ReadRecordsFile(path);
     // A file that is there but cannot be read may hold ten rows: written
     // over, they would be lost for one score. It stays as it is.
-    if (now.unreadable) return WriteResult::Failed;
+    if (now.unreadable) return textfiles::WriteResult::Failed;
     if (!now.sameFileAs(before)) {
         // Another game has entered its score meanwhile: this one goes into
         // that table, so that neither is lost.

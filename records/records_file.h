@@ -90,7 +90,7 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name);
 // written in `written`. Failed when the file could not be written, and when
 // it is there but cannot be read again: then nothing is written, and its
 // rows stay.
-WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
-                           const QString& score, const QString& name, RecordTable* written = nullptr);
+textfiles::WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
+                                      const QString& score, const QString& name, RecordTable* written = nullptr);
 
 }  // namespace krb

@@ -95,14 +95,14 @@ void RecordsFlow::recordOk() {
     // the write then enters the score into that game's table.
     if (gameOver_) {
         switch (WriteAfterGame(RecordsPath(programDir_), read_, record_->rows(), enteredScore_, playerName_)) {
-            case WriteResult::Done: break;
-            case WriteResult::Failed:
+            case textfiles::WriteResult::Done: break;
+            case textfiles::WriteResult::Failed:
                 // A failed replace leaves the old file as it was, and so does
                 // a table that could not be read again; only a write in place,
                 // where no copy could be made beside it, may leave it short.
                 prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
                 break;
-            case WriteResult::Unconfirmed:
+            case textfiles::WriteResult::Unconfirmed:
                 // The new table is in the file; the disk has not said it keeps it.
                 prompts_.message("Таблица рекордов записана, но система не подтвердила, что она сохранена на диске!",
                                  "Ошибка записи", Icon::Warning);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kScoreAndCells = 1 + kCells;
 // Every score a turn can make is a value the reader takes back.
-static_assert(kLongestScore == static_cast<std::size_t>(kLongestValueLine));
+static_assert(kLongestScore == static_cast<std::size_t>(textfiles::kLongestValueLine));
 
 // A code line holds a number; 1..5 stand for the five balls, and anything
 // else, a number or not, leaves the cell empty. "3", " 3 ", "03", "+3" and
@@ -48,25 +48,25 @@ QByteArray ScoreLine(const std::string& score) {
     // From a file the score was read in the code page, and the game writes
     // digits, so every character fits; anything that would not is written
     // as the converter's stand-in rather than losing the save.
-    ToCp1251(QString::fromStdString(score), bytes);
-    return TextLine(QuotedIfNeeded(bytes));
+    textfiles::ToCp1251(QString::fromStdString(score), bytes);
+    return textfiles::TextLine(textfiles::QuotedIfNeeded(bytes));
 }
 
 }  // namespace
 
 QByteArray SavedGameBytes(const Position& position) {
     QByteArray out = ScoreLine(position.score);
-    for (int k = 1; k <= kCells; ++k) out += NumberLine(position.codes[k]);
+    for (int k = 1; k <= kCells; ++k) out += textfiles::NumberLine(position.codes[k]);
     return out;
 }
 
-WriteResult WriteSavedGame(const QString& path, const Position& position) {
+textfiles::WriteResult WriteSavedGame(const QString& path, const Position& position) {
     // The new file takes the old one's place only when complete, so a failed
     // save never leaves half a game behind (a folder that takes no new file
     // has the file written in place). A score the reader would not take back
     // whole is never written: such a game would load as damaged.
-    if (!FitsOneLine(ScoreLine(position.score))) return WriteResult::Failed;
-    return ReplaceFileTold(path, SavedGameBytes(position));
+    if (!textfiles::FitsOneLine(ScoreLine(position.score))) return textfiles::WriteResult::Failed;
+    return textfiles::ReplaceFileTold(path, SavedGameBytes(position));
 }
 
 SavedGame ReadSavedGame(const QString& path) {
@@ -78,7 +78,7 @@ SavedGame ReadSavedGame(const QString& path) {
     // Only a name that is not there is a missing game: a look that fails
     // otherwise may hide one, and the player hears of it.
     struct stat st {};
-    if (files::Stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (textfiles::Stat(QFile::encodeName(path).constData(), &st) != 0) {
         const bool gone = errno == ENOENT || errno == ENOTDIR;
         read.damage = gone ? SavedGame::Damage::Missing : SavedGame::Damage::Unreadable;
         return read;
@@ -94,17 +94,17 @@ SavedGame ReadSavedGame(const QString& path) {
     // The reader takes 101 values of bounded length and no more, so a huge
     // file costs no more than a good one. A value past the bound counts as
     // damage, like a file that ends early.
-    FieldReader reader(file);
+    textfiles::FieldReader reader(file);
     QByteArray value;
     for (int n = 0; n < kScoreAndCells; ++n) {
-        if (reader.next(value) != FieldReader::Status::Value) {
+        if (reader.next(value) != textfiles::FieldReader::Status::Value) {
             // A read the disk refused is no end of the file.
             read.damage = file.error() == QFileDevice::ReadError ? SavedGame::Damage::Unreadable
                                                                  : SavedGame::Damage::EndsEarly;
             return read;
         }
         if (n == 0) {
-            read.position.score = FromCp1251(value).toStdString();
+            read.position.score = textfiles::FromCp1251(value).toStdString();
             read.scoreRead = true;
         } else {
             read.position.codes[n] = CodeOf(value);

@@ -40,6 +40,6 @@ QByteArray SavedGameBytes(const Position& position);
 
 // Writes `position` to `path`: Done only once the whole file is on disk and
 // would load back as it was. A failed write leaves the old file whole.
-WriteResult WriteSavedGame(const QString& path, const Position& position);
+textfiles::WriteResult WriteSavedGame(const QString& path, const Position& position);
 
 }  // namespace krb

@@ -72,7 +72,7 @@ void Save(MidEnd& game, const QString& path, Prompts& prompts) {
     // player) is never written: it would land wherever the game was started.
     const QByteArray name = QFile::encodeName(path);
     if (QDir::isAbsolutePath(path)) {
-        if (files::Access(name.constData(), F_OK) == 0) {
+        if (textfiles::Access(name.constData(), F_OK) == 0) {
             game.forgetSelection();
             if (!prompts.askYesNo(kReplaceQuestion, kSaveTitle)) return;
         } else if (errno != ENOENT) {
@@ -84,9 +84,9 @@ void Save(MidEnd& game, const QString& path, Prompts& prompts) {
     }
 
     switch (WriteSavedGame(path, game.position())) {
-        case WriteResult::Done: prompts.message(kSavedText, kSavedTitle, Icon::Information); break;
-        case WriteResult::Failed: prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical); break;
-        case WriteResult::Unconfirmed: prompts.message(kUnconfirmedText, kSaveTitle, Icon::Warning); break;
+        case textfiles::WriteResult::Done: prompts.message(kSavedText, kSavedTitle, Icon::Information); break;
+        case textfiles::WriteResult::Failed: prompts.message(kSaveFailedText, kSaveFailedTitle, Icon::Critical); break;
+        case textfiles::WriteResult::Unconfirmed: prompts.message(kUnconfirmedText, kSaveTitle, Icon::Warning); break;
     }
 }
 

@@ -19,7 +19,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace krb {
+namespace krb::textfiles {
 
 FieldReader::FieldReader(QIODevice& in, int limit) : in_(in), limit_(limit) {}
 
@@ -160,7 +160,7 @@ constexpr time_t kLeftoverAge = 10 * 60;
 // system takes them.
 bool WriteAt(const char* path, int fd, const char* bytes, qint64 size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = files::Pwrite(path, fd, bytes, static_cast<std::size_t>(size), offset);
+        const ssize_t n = textfiles::Pwrite(path, fd, bytes, static_cast<std::size_t>(size), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes += n;
@@ -183,13 +183,13 @@ bool IsTempName(const char* name) {
 // too old to belong to a write still going on.
 void RemoveLeftovers(const QByteArray& folder) {
     const time_t now = std::time(nullptr);
-    files::ForEachName(folder.constData(), [&](const char* name) {
+    textfiles::ForEachName(folder.constData(), [&](const char* name) {
         if (!IsTempName(name)) return;
         const QByteArray path = folder + '/' + name;
         struct stat st {};
-        if (files::Lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        if (textfiles::Lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         if (now - st.st_mtime < kLeftoverAge) return;
-        files::Unlink(path.constData());
+        textfiles::Unlink(path.constData());
     });
 }
 
@@ -203,7 +203,7 @@ int OpenBeside(const QByteArray& folder, QByteArray& name) {
         for (char& ch : tail) ch = kTempLetters[QRandomGenerator::global()->bounded(36)];
         name = folder + '/' + kTempPrefix + tail;
         // 0666 less the player's umask, as any file the game makes.
-        const int fd = files::Open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = textfiles::Open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -218,10 +218,10 @@ bool DiskError(int error) { return error == EIO || error == ENOSPC || error == E
 // soon after a save could bring the old file back. A folder that cannot be
 // opened or synced (a file system without it) is taken as it is.
 WriteResult SyncFolder(const QByteArray& folder) {
-    const int fd = files::Open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = textfiles::Open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return WriteResult::Done;
-    const bool failed = files::Fsync(folder.constData(), fd) != 0 && DiskError(errno);
-    files::Close(folder.constData(), fd);
+    const bool failed = textfiles::Fsync(folder.constData(), fd) != 0 && DiskError(errno);
+    textfiles::Close(folder.constData(), fd);
     return failed ? WriteResult::Unconfirmed : WriteResult::Done;
 }
 
@@ -236,12 +236,12 @@ Beside ReplaceBeside(const QByteArray& target, const QByteArray& folder, const s
     const int fd = OpenBeside(folder, temp);
     if (fd < 0) return Beside::NoNewFile;
     const char* name = temp.constData();
-    bool done = WriteAt(name, fd, bytes.constData(), bytes.size(), 0) && files::Fsync(name, fd) == 0;
-    if (done && old != nullptr) done = files::Fchmod(name, fd, old->st_mode & 07777) == 0;
-    done = files::Close(name, fd) == 0 && done;
-    if (done) done = files::Rename(name, target.constData()) == 0;
+    bool done = WriteAt(name, fd, bytes.constData(), bytes.size(), 0) && textfiles::Fsync(name, fd) == 0;
+    if (done && old != nullptr) done = textfiles::Fchmod(name, fd, old->st_mode & 07777) == 0;
+    done = textfiles::Close(name, fd) == 0 && done;
+    if (done) done = textfiles::Rename(name, target.constData()) == 0;
     if (!done) {
-        files::Unlink(name);
+        textfiles::Unlink(name);
         return Beside::Failed;
     }
     return SyncFolder(folder) == WriteResult::Done ? Beside::Replaced : Beside::Unconfirmed;
@@ -256,24 +256,24 @@ Beside ReplaceBeside(const QByteArray& target, const QByteArray& folder, const s
 WriteResult WriteInPlace(const QByteArray& target, const QByteArray& bytes) {
     const char* name = target.constData();
     // Not blocking: a named pipe put under the name fails at once.
-    const int fd = files::Open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = textfiles::Open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return WriteResult::Failed;
     struct stat st {};
-    if (files::Fstat(name, fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        files::Close(name, fd);
+    if (textfiles::Fstat(name, fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        textfiles::Close(name, fd);
         return WriteResult::Failed;
     }
     const off_t oldSize = st.st_size;
     const off_t newSize = bytes.size();
     auto fail = [&] {
         // Whatever the reserving added goes again; the old bytes stay.
-        const int cut = files::Ftruncate(name, fd, oldSize);
+        const int cut = textfiles::Ftruncate(name, fd, oldSize);
         (void)cut;
-        files::Close(name, fd);
+        textfiles::Close(name, fd);
         return WriteResult::Failed;
     };
     if (newSize > 0) {
-        const int reserved = files::Fallocate(name, fd, 0, newSize);
+        const int reserved = textfiles::Fallocate(name, fd, 0, newSize);
         if (reserved == EOPNOTSUPP || reserved == ENOSYS || reserved == EINVAL || reserved == EBADF) {
             // A file system that cannot reserve: the part past the old end is
             // written first, so the file has its new size before its old
@@ -285,8 +285,8 @@ WriteResult WriteInPlace(const QByteArray& target, const QByteArray& bytes) {
         }
     }
     if (!WriteAt(name, fd, bytes.constData(), newSize, 0)) return fail();
-    bool done = (newSize >= oldSize || files::Ftruncate(name, fd, newSize) == 0) && files::Fsync(name, fd) == 0;
-    done = files::Close(name, fd) == 0 && done;
+    bool done = (newSize >= oldSize || textfiles::Ftruncate(name, fd, newSize) == 0) && textfiles::Fsync(name, fd) == 0;
+    done = textfiles::Close(name, fd) == 0 && done;
     return done ? WriteResult::Done : WriteResult::Unconfirmed;
 }
 
@@ -298,7 +298,7 @@ WriteResult ReplaceFileTold(const QString& path, const QByteArray& bytes) {
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     struct stat old {};
-    const bool there = files::Stat(target.constData(), &old) == 0;
+    const bool there = textfiles::Stat(target.constData(), &old) == 0;
     // A look that cannot tell whether the file is there tells nothing of
     // what would be replaced: nothing is written.
     if (!there && errno != ENOENT) return WriteResult::Failed;
@@ -306,7 +306,7 @@ WriteResult ReplaceFileTold(const QString& path, const QByteArray& bytes) {
     if (there && !S_ISREG(old.st_mode)) return WriteResult::Failed;
     // Nor is a file the player may not write, though its folder would let a
     // new one take its place.
-    if (there && files::Access(target.constData(), W_OK) != 0) return WriteResult::Failed;
+    if (there && textfiles::Access(target.constData(), W_OK) != 0) return WriteResult::Failed;
     // What earlier writes left behind goes first: on a full disk it may be
     // the room this one needs.
     RemoveLeftovers(folder);
@@ -343,4 +343,4 @@ bool ToCp1251(const QString& text, QByteArray& out) {
     return out.count('\x1a') == text.count(QChar(0x1a));
 }
 
-}  // namespace krb
+}  // namespace krb::textfiles

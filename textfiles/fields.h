@@ -16,7 +16,7 @@
 
 class QIODevice;
 
-namespace krb {
+namespace krb::textfiles {
 
 class FieldReader {
 public:
@@ -102,4 +102,4 @@ QString FromCp1251(const QByteArray& bytes);
 // False when the text holds a character the code page cannot carry.
 bool ToCp1251(const QString& text, QByteArray& out);
 
-}  // namespace krb
+}  // namespace krb::textfiles

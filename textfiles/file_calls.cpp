@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace krb::files {
+namespace krb::textfiles {
 
 namespace {
 
@@ -143,4 +143,4 @@ bool detail::ListNames(const char* folder, NameFn fn, void* context) {
     return true;
 }
 
-}  // namespace krb::files
+}  // namespace krb::textfiles

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace krb::files {
+namespace krb::textfiles {
 
 enum class Call {
     Open,       // open(2), a file or a folder
@@ -75,4 +75,4 @@ bool ForEachName(const char* folder, Each each) {
         folder, [](void* context, const char* name) { (*static_cast<Each*>(context))(name); }, &each);
 }
 
-}  // namespace krb::files
+}  // namespace krb::textfiles

@@ -86,11 +86,11 @@ int Once(const char* what, krb::faults::TestMidEnd (&positions)[2], const krb::R
     if (std::strcmp(what, "records") == 0) {
         const krb::RecordsRead before = krb::ReadRecordsFile(records);
         Go();
-        const krb::WriteResult result =
+        const krb::textfiles::WriteResult result =
             krb::WriteAfterGame(records, before, tables[1], tables[1][0].score, tables[1][0].name);
         const char* const told[] = {"written", "Не удалось записать таблицу рекордов!", "written, unconfirmed"};
         std::printf("%s\n", told[static_cast<int>(result)]);
-        return result == krb::WriteResult::Done ? 0 : result == krb::WriteResult::Failed ? 3 : 4;
+        return result == krb::textfiles::WriteResult::Done ? 0 : result == krb::textfiles::WriteResult::Failed ? 3 : 4;
     }
     if (std::strcmp(what, "load") == 0) {
         Told told;

@@ -14,29 +14,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         constexpr int kLimit = 64;
-        krb::FieldReader reader(buffer, kLimit);
+        krb::textfiles::FieldReader reader(buffer, kLimit);
         QByteArray value;
         qint64 before = buffer.pos();
         for (int i = 0; i < 100000; ++i) {
             const auto status = reader.next(value);
-            if (status == krb::FieldReader::Status::End) break;
+            if (status == krb::textfiles::FieldReader::Status::End) break;
             // A value too long is passed over to the end of its field, as
             // the records table does, and the reading goes on.
-            if (status == krb::FieldReader::Status::TooLong) reader.skipRest();
-            if (status == krb::FieldReader::Status::Value && value.size() > kLimit) std::abort();
+            if (status == krb::textfiles::FieldReader::Status::TooLong) reader.skipRest();
+            if (status == krb::textfiles::FieldReader::Status::Value && value.size() > kLimit) std::abort();
             // Every value takes at least one byte, or the reader would spin.
             if (buffer.pos() == before) std::abort();
             before = buffer.pos();
-            (void)krb::FromCp1251(value);
+            (void)krb::textfiles::FromCp1251(value);
         }
     }
     // Whatever value the reader gives, the writers put it in a line that
     // reads back as one value: the game never writes what it cannot read.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    krb::FieldReader reader(buffer);
+    krb::textfiles::FieldReader reader(buffer);
     QByteArray value;
-    for (int i = 0; i < 1000 && reader.next(value) == krb::FieldReader::Status::Value; ++i)
-        if (!krb::FitsOneLine(krb::TextLine(krb::QuotedIfNeeded(value)))) std::abort();
+    for (int i = 0; i < 1000 && reader.next(value) == krb::textfiles::FieldReader::Status::Value; ++i)
+        if (!krb::textfiles::FitsOneLine(krb::textfiles::TextLine(krb::textfiles::QuotedIfNeeded(value)))) std::abort();
     return 0;
 }

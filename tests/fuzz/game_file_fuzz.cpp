@@ -19,7 +19,7 @@ namespace {
 
 
 // One value of the file decodes to at most this many bytes of UTF-8.
-constexpr std::size_t kScoreBound = 3 * krb::FieldReader::kDefaultLimit;
+constexpr std::size_t kScoreBound = 3 * krb::textfiles::FieldReader::kDefaultLimit;
 
 struct Position {
     std::string score;
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Save what the load left, then load it into a fresh game.
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::WriteResult::Done);
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
     KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rules.position()));
 
     krb::Game fresh;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The game played on from there, its points added: saved, it still
     // loads back as it was.
     rules.setScore(sum);
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::WriteResult::Done);
+    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
     krb::Game later;
     KRB_FUZZ_CHECK(Load(later, again));
     KRB_FUZZ_CHECK(later.score() == sum);

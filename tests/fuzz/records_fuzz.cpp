@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KRB_FUZZ_CHECK(read.sameFileAs(krb::ReadRecordsFile(input)));
     bool namesTaken = true;
     for (const krb::RecordRow& row : table) {
-        KRB_FUZZ_CHECK(row.name.size() <= krb::FieldReader::kDefaultLimit);
-        KRB_FUZZ_CHECK(row.score.size() <= krb::FieldReader::kDefaultLimit);
+        KRB_FUZZ_CHECK(row.name.size() <= krb::textfiles::FieldReader::kDefaultLimit);
+        KRB_FUZZ_CHECK(row.score.size() <= krb::textfiles::FieldReader::kDefaultLimit);
         namesTaken = namesTaken && NameBoxTakes(row.name);
     }
     if (size == 0) KRB_FUZZ_CHECK(table == krb::RecordTable{});
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         others[0] = krb::RecordRow{};
         QByteArray bytes = krb::RecordsBytes(others);
         KRB_FUZZ_CHECK(bytes.startsWith("\r\n0\r\n"));
-        bytes.replace(0, 5, "\r\n" + QByteArray(2 * krb::FieldReader::kDefaultLimit, '9') + "\r\n");
+        bytes.replace(0, 5, "\r\n" + QByteArray(2 * krb::textfiles::FieldReader::kDefaultLimit, '9') + "\r\n");
         krb::fuzz::WriteBytes(again, bytes.constData(), static_cast<std::size_t>(bytes.size()));
         KRB_FUZZ_CHECK(krb::ReadRecords(again) == others);
     }

@@ -407,11 +407,11 @@ TEST_F(LastTurn, TheLastSweepScoresAfterTheNameWindowOpened) {
 // no table. Nothing is written, the ten rows stay, and the player hears
 // that the table was not written.
 TEST_F(Flow, ATableThatCannotBeReadAgainIsNotWrittenOver) {
-    using files::Call;
+    using textfiles::Call;
     const QByteArray ten = RecordsBytes(test::Tens());
     const std::string records = QFile::encodeName(path()).toStdString();
     for (const Call call : {Call::Open, Call::Fstat, Call::Read}) {
-        SCOPED_TRACE(files::CallName(call));
+        SCOPED_TRACE(textfiles::CallName(call));
         prompts.messages.clear();
         WriteAll(path(), ten);
         fullBoard();
@@ -441,7 +441,8 @@ TEST_F(Flow, ATableUnreadAtTheLoadStepIsReadAtTheOk) {
     game.setScore("55");
     game.CanEnd();
     {
-        test::FileFaults faults(test::FileFaults::OfExactly(files::Call::Read, QFile::encodeName(path()).toStdString()));
+        test::FileFaults faults(
+            test::FileFaults::OfExactly(textfiles::Call::Read, QFile::encodeName(path()).toStdString()));
         enterName("Вася");
         EXPECT_TRUE(faults.hit());
     }
@@ -463,12 +464,12 @@ TEST_F(Flow, ATableTheDiskDidNotConfirmIsToldAsWritten) {
     game.CanEnd();
     enterName("Вася");
     const std::string records = QFile::encodeName(path()).toStdString();
-    struct Faults : files::CallWatch {
+    struct Faults : textfiles::CallWatch {
         std::string records;
         bool synced = false;
-        int before(files::Call call, const char* p) override {
-            if (call == files::Call::Open && std::string(p).find("/.krombiki-") != std::string::npos) return EROFS;
-            if (call == files::Call::Fsync && p == records) {
+        int before(textfiles::Call call, const char* p) override {
+            if (call == textfiles::Call::Open && std::string(p).find("/.krombiki-") != std::string::npos) return EROFS;
+            if (call == textfiles::Call::Fsync && p == records) {
                 synced = true;
                 return EIO;
             }
@@ -476,9 +477,9 @@ TEST_F(Flow, ATableTheDiskDidNotConfirmIsToldAsWritten) {
         }
     } faults;
     faults.records = records;
-    files::SetCallWatch(&faults);
+    textfiles::SetCallWatch(&faults);
     closeTable();
-    files::SetCallWatch(nullptr);
+    textfiles::SetCallWatch(nullptr);
     EXPECT_TRUE(faults.synced);
     RecordTable expected = test::Tens();
     EnterScore(expected, "55", "Вася");

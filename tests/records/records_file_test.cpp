@@ -108,7 +108,7 @@ TEST_F(RecordsFile, ValuesTheFieldRuleWouldBreakGoBetweenQuotes) {
 // takes comes back from the file exactly as it was typed.
 TEST_F(RecordsFile, EveryNameTheBoxTakesReadsBack) {
     QString alphabet;
-    for (int b = 1; b < 256; ++b) alphabet += FromCp1251(QByteArray(1, static_cast<char>(b)));
+    for (int b = 1; b < 256; ++b) alphabet += textfiles::FromCp1251(QByteArray(1, static_cast<char>(b)));
     alphabet += QString::fromUtf8("中ü☺\u2028");
     alphabet += QString("  ,,\"\t ");
     NameValidator validator;
@@ -182,7 +182,8 @@ TEST_F(RecordsFile, DamagedFilesGiveTheRowsReadAndFreshOnes) {
              "\r\n2\r\nc\r\n3\r\n",
          Table({{"", "0"}, {"", "0"}, {"c", "3"}})},
         {"binary", binary,
-         Table({{FromCp1251(QByteArray("\x00\x01\xff\xfe", 4)), FromCp1251(QByteArray("\x98\x1a", 2))}})},
+         Table({{textfiles::FromCp1251(QByteArray("\x00\x01\xff\xfe", 4)),
+                 textfiles::FromCp1251(QByteArray("\x98\x1a", 2))}})},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -323,7 +324,7 @@ TEST_F(RecordsFile, TheEndOfAGameKeepsWhatAnotherGameWroteMeanwhile) {
             QFile::remove(path());
         }
         RecordTable written;
-        EXPECT_EQ(WriteAfterGame(path(), before, shown, "55", "P", &written), WriteResult::Done);
+        EXPECT_EQ(WriteAfterGame(path(), before, shown, "55", "P", &written), textfiles::WriteResult::Done);
         EXPECT_EQ(written, k.expected);
         EXPECT_EQ(ReadRecords(path()), k.expected);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"}) << "no lock left";
@@ -363,7 +364,7 @@ TEST_F(RecordsFile, AnotherGamesTableOfTheSameSizeIsToldByItsBytes) {
     EXPECT_FALSE(ReadRecordsFile(path()).sameFileAs(before));
 
     RecordTable written;
-    EXPECT_EQ(WriteAfterGame(path(), before, shown, "25", "L", &written), WriteResult::Done);
+    EXPECT_EQ(WriteAfterGame(path(), before, shown, "25", "L", &written), textfiles::WriteResult::Done);
     RecordTable expected = other;
     EnterScore(expected, "25", "L");
     EXPECT_EQ(written, expected);
@@ -384,7 +385,8 @@ TEST_F(RecordsFile, WithoutAFolderThereIsNoTableToReadOrWrite) {
         const RecordsLock lock(nowhere);
         held = lock.held();
     }
-    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P") == WriteResult::Done;
+    const bool written = WriteAfterGame(nowhere, ReadRecordsFile(nowhere), Table({{"P", "5"}}), "5", "P") ==
+                         textfiles::WriteResult::Done;
     QDir::setCurrent(here);
     EXPECT_FALSE(held);
     EXPECT_FALSE(written);
@@ -420,7 +422,7 @@ TEST_F(RecordsFile, AFolderThatTakesNoLockStillHasItsTableWritten) {
     const RecordsRead before = ReadRecordsFile(path());
     RecordTable shown = before.table;
     EnterScore(shown, "55", "P");
-    const bool written = WriteAfterGame(path(), before, shown, "55", "P") == WriteResult::Done;
+    const bool written = WriteAfterGame(path(), before, shown, "55", "P") == textfiles::WriteResult::Done;
     chmod(folder.constData(), 0755);
     EXPECT_FALSE(held);
     EXPECT_TRUE(written);

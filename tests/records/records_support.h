@@ -60,7 +60,7 @@ inline void Type(QWidget* widget, const QString& text) {
 
 inline QByteArray Cp1251(const QString& text) {
     QByteArray out;
-    EXPECT_TRUE(ToCp1251(text, out)) << text.toStdString();
+    EXPECT_TRUE(textfiles::ToCp1251(text, out)) << text.toStdString();
     return out;
 }
 

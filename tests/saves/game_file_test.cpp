@@ -673,7 +673,7 @@ TEST_F(GameFileTest, ALookThatCannotTellNeverReplacesWithoutTheQuestion) {
         place({{5, krb::kGreen}});
         useFile("old.krb");
         {
-            krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::files::Call::Access, "old.krb", error));
+            krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::textfiles::Call::Access, "old.krb", error));
             krb::Save(rig, gameFile, prompts);
             EXPECT_TRUE(faults.hit()) << "the look was never made";
         }
@@ -688,7 +688,7 @@ TEST_F(GameFileTest, ALookThatCannotTellNeverReplacesWithoutTheQuestion) {
 // saved; a write in place whose fsync or close failed holds the new game,
 // and says it is written but unconfirmed.
 TEST_F(GameFileTest, WhatIsToldIsWhatTheFileHolds) {
-    using krb::files::Call;
+    using krb::textfiles::Call;
     using Fault = krb::test::FileFaults::Fault;
     struct Case {
         const char* what;
@@ -717,7 +717,7 @@ TEST_F(GameFileTest, WhatIsToldIsWhatTheFileHolds) {
             // The copy beside the file, or the file itself in place.
             const std::string on = c.inPlace ? "/old.krb" : "/.krombiki-";
             Fault fault = krb::test::FileFaults::Of(c.call, on, EIO);
-            struct Both : krb::files::CallWatch {
+            struct Both : krb::textfiles::CallWatch {
                 bool inPlace;
                 krb::test::FileFaults* fault;
                 int before(Call call, const char* p) override {
@@ -729,7 +729,7 @@ TEST_F(GameFileTest, WhatIsToldIsWhatTheFileHolds) {
             krb::test::FileFaults faults(fault);
             both.inPlace = c.inPlace;
             both.fault = &faults;
-            krb::files::SetCallWatch(&both);
+            krb::textfiles::SetCallWatch(&both);
             krb::Save(rig, gameFile, prompts);
             EXPECT_TRUE(faults.hit()) << "the call was never made";
         }
@@ -747,7 +747,7 @@ TEST_F(GameFileTest, AGameThatCannotBeLookedUpIsToldNotTakenForGone) {
     game.setScore("17");
     useFile("q.krb");
     {
-        krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::files::Call::Stat, "q.krb", EIO));
+        krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::textfiles::Call::Stat, "q.krb", EIO));
         krb::LoadS(rig, gameFile, prompts);
         EXPECT_TRUE(faults.hit());
     }

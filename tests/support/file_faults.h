@@ -15,10 +15,10 @@
 
 namespace krb::test {
 
-class FileFaults : public files::CallWatch {
+class FileFaults : public textfiles::CallWatch {
 public:
     struct Seen {
-        files::Call call;
+        textfiles::Call call;
         std::string path;
         bool failed;
     };
@@ -31,14 +31,14 @@ public:
         int error = EIO;
         bool kill = false;
         bool anyCall = true;
-        files::Call call = files::Call::Open;
+        textfiles::Call call = textfiles::Call::Open;
         std::string on;
         bool exact = false;  // the file's whole name is `on`
     };
 
-    FileFaults() { files::SetCallWatch(this); }
-    explicit FileFaults(Fault f) : fault(std::move(f)) { files::SetCallWatch(this); }
-    ~FileFaults() override { files::SetCallWatch(nullptr); }
+    FileFaults() { textfiles::SetCallWatch(this); }
+    explicit FileFaults(Fault f) : fault(std::move(f)) { textfiles::SetCallWatch(this); }
+    ~FileFaults() override { textfiles::SetCallWatch(nullptr); }
     FileFaults(const FileFaults&) = delete;
     FileFaults& operator=(const FileFaults&) = delete;
 
@@ -53,13 +53,13 @@ public:
         return f;
     }
     // The n-th call of a kind on the file named `name` exactly.
-    static Fault OfExactly(files::Call call, const std::string& name, int error = EIO, int nth = 1) {
+    static Fault OfExactly(textfiles::Call call, const std::string& name, int error = EIO, int nth = 1) {
         Fault f = Of(call, name, error, nth);
         f.exact = true;
         return f;
     }
     // The n-th call of a kind on a file whose name holds `on`.
-    static Fault Of(files::Call call, const std::string& on, int error = EIO, int nth = 1) {
+    static Fault Of(textfiles::Call call, const std::string& on, int error = EIO, int nth = 1) {
         Fault f;
         f.nth = nth;
         f.error = error;
@@ -69,7 +69,7 @@ public:
         return f;
     }
 
-    int before(files::Call call, const char* path) override {
+    int before(textfiles::Call call, const char* path) override {
         const std::string name(path);
         const bool onFile = fault.exact ? name == fault.on : name.find(fault.on) != std::string::npos;
         const bool counts = fault.anyCall || (call == fault.call && onFile);
@@ -82,7 +82,7 @@ public:
 
     // Where the first call of a kind on a file whose name holds `on` came,
     // -1 for none; the last one with `last`.
-    int where(files::Call call, const std::string& on, bool last = false) const {
+    int where(textfiles::Call call, const std::string& on, bool last = false) const {
         int found = -1;
         for (int i = 0; i < static_cast<int>(seen.size()); ++i) {
             if (seen[i].call != call || seen[i].path.find(on) == std::string::npos) continue;

@@ -23,9 +23,8 @@
 #include "textfiles/fields.h"
 #include "tests/support/file_size_limit.h"
 
+namespace krb::textfiles {
 namespace {
-
-using krb::FieldReader;
 
 struct Read {
     std::vector<QByteArray> values;
@@ -178,13 +177,13 @@ TEST(FieldBound, TheRestOfATooLongValueCanBePassedOver) {
 
 // What the writers may put in a file: a line that reads back as one value.
 TEST(FieldBound, OnlyALineThatReadsBackAsOneValueFits) {
-    const QByteArray longest(krb::kLongestValueLine, '7');
-    EXPECT_TRUE(krb::FitsOneLine(longest + "\r\n"));
-    EXPECT_FALSE(krb::FitsOneLine(longest + "7\r\n"));
-    EXPECT_TRUE(krb::FitsOneLine(krb::TextLine(krb::QuotedIfNeeded(QByteArray(krb::kLongestValueLine - 2, ',')))));
-    EXPECT_FALSE(krb::FitsOneLine(krb::TextLine(krb::QuotedIfNeeded(QByteArray(krb::kLongestValueLine - 1, ',')))));
-    EXPECT_FALSE(krb::FitsOneLine("a,b\r\n"));
-    EXPECT_TRUE(krb::FitsOneLine("\r\n"));
+    const QByteArray longest(kLongestValueLine, '7');
+    EXPECT_TRUE(FitsOneLine(longest + "\r\n"));
+    EXPECT_FALSE(FitsOneLine(longest + "7\r\n"));
+    EXPECT_TRUE(FitsOneLine(TextLine(QuotedIfNeeded(QByteArray(kLongestValueLine - 2, ',')))));
+    EXPECT_FALSE(FitsOneLine(TextLine(QuotedIfNeeded(QByteArray(kLongestValueLine - 1, ',')))));
+    EXPECT_FALSE(FitsOneLine("a,b\r\n"));
+    EXPECT_TRUE(FitsOneLine("\r\n"));
 }
 
 // A quoted value at the bound, closed and left open: the missing closing
@@ -261,7 +260,7 @@ class NumberLines : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberLines, BlankBeforeAndAfterAndReadBack) {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(krb::NumberLine(c.number), c.line);
+    EXPECT_EQ(NumberLine(c.number), c.line);
     const Read back = ReadAll(c.line);
     ASSERT_EQ(back.values.size(), 1u);
     EXPECT_EQ(back.values[0], QByteArray::number(c.number));
@@ -274,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Writing, NumberLines,
                                            NumberCase{-5, "-5 \r\n"}));
 
 TEST(TextLines, AreWrittenUnchangedWithCrLf) {
-    EXPECT_EQ(krb::TextLine("24"), "24\r\n");
-    EXPECT_EQ(krb::TextLine(""), "\r\n");
-    EXPECT_EQ(krb::TextLine(" a "), " a \r\n");
+    EXPECT_EQ(TextLine("24"), "24\r\n");
+    EXPECT_EQ(TextLine(""), "\r\n");
+    EXPECT_EQ(TextLine(" a "), " a \r\n");
 }
 
 QByteArray Contents(const QString& path) {
@@ -287,9 +286,9 @@ QByteArray Contents(const QString& path) {
 TEST(ReplaceFile, PutsTheWholeFileInPlaceOfTheOld) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
-    ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n"));
+    ASSERT_TRUE(ReplaceFile(path, "first\r\n"));
     EXPECT_EQ(Contents(path), "first\r\n");
-    ASSERT_TRUE(krb::ReplaceFile(path, "second\r\n"));
+    ASSERT_TRUE(ReplaceFile(path, "second\r\n"));
     EXPECT_EQ(Contents(path), "second\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
 }
@@ -298,11 +297,11 @@ TEST(ReplaceFile, AShortWriteFailsAndKeepsTheOldFile) {
     // A full disk takes part of the bytes and refuses the rest.
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
-    ASSERT_TRUE(krb::ReplaceFile(path, "old"));
+    ASSERT_TRUE(ReplaceFile(path, "old"));
     bool replaced = true;
     {
         krb::test::FileSizeLimit full(100);
-        replaced = krb::ReplaceFile(path, QByteArray(500, 'n'));
+        replaced = ReplaceFile(path, QByteArray(500, 'n'));
     }
     EXPECT_FALSE(replaced);
     EXPECT_EQ(Contents(path), "old");
@@ -311,9 +310,9 @@ TEST(ReplaceFile, AShortWriteFailsAndKeepsTheOldFile) {
 
 TEST(ReplaceFile, FailsWhereNoFileCanBeMade) {
     QTemporaryDir dir;
-    EXPECT_FALSE(krb::ReplaceFile(dir.filePath("no/such/dir/f"), "x"));
+    EXPECT_FALSE(ReplaceFile(dir.filePath("no/such/dir/f"), "x"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
-    EXPECT_FALSE(krb::ReplaceFile(dir.filePath("d"), "x"));
+    EXPECT_FALSE(ReplaceFile(dir.filePath("d"), "x"));
     EXPECT_TRUE(QFileInfo(dir.filePath("d")).isDir());
 }
 
@@ -322,8 +321,8 @@ TEST(ReplaceFile, AnyNameThatSavesOnceCanBeSavedOver) {
     QTemporaryDir dir;
     for (const int length : {248, 251, 255}) {
         const QString path = dir.filePath(QString(length - 4, 'a') + ".krb");
-        ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n")) << length;
-        EXPECT_TRUE(krb::ReplaceFile(path, "second\r\n")) << length;
+        ASSERT_TRUE(ReplaceFile(path, "first\r\n")) << length;
+        EXPECT_TRUE(ReplaceFile(path, "second\r\n")) << length;
         EXPECT_EQ(Contents(path), "second\r\n") << length;
         QFile::remove(path);
     }
@@ -334,9 +333,9 @@ TEST(ReplaceFile, AReplacedFileKeepsItsPermissions) {
     QTemporaryDir dir;
     const QString path = dir.filePath("f");
     const QByteArray name = QFile::encodeName(path);
-    ASSERT_TRUE(krb::ReplaceFile(path, "first\r\n"));
+    ASSERT_TRUE(ReplaceFile(path, "first\r\n"));
     ASSERT_EQ(chmod(name.constData(), 0640), 0);
-    ASSERT_TRUE(krb::ReplaceFile(path, "second\r\n"));
+    ASSERT_TRUE(ReplaceFile(path, "second\r\n"));
     struct stat st {};
     ASSERT_EQ(stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -344,8 +343,8 @@ TEST(ReplaceFile, AReplacedFileKeepsItsPermissions) {
 
 TEST(ReplaceFile, APathWithoutItsFolderIsNotWritten) {
     // No data folder could be named: nothing lands in the current folder.
-    EXPECT_FALSE(krb::ReplaceFile("game.krb", "x"));
-    EXPECT_FALSE(krb::ReplaceFile("", "x"));
+    EXPECT_FALSE(ReplaceFile("game.krb", "x"));
+    EXPECT_FALSE(ReplaceFile("", "x"));
     EXPECT_FALSE(QFileInfo::exists("game.krb"));
 }
 
@@ -357,19 +356,19 @@ TEST(ReplaceFile, InAReadOnlyFolderTheFileIsWrittenInPlaceOrKeptWhole) {
     const QString path = dir.filePath("f");
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray old = "old game\r\n" + QByteArray(40, 'o');
-    ASSERT_TRUE(krb::ReplaceFile(path, old));
+    ASSERT_TRUE(ReplaceFile(path, old));
     ASSERT_EQ(chmod(folder.constData(), 0555), 0);
     bool replaced = true;
     {
         krb::test::FileSizeLimit full(100);
-        replaced = krb::ReplaceFile(path, QByteArray(500, 'n'));
+        replaced = ReplaceFile(path, QByteArray(500, 'n'));
     }
     EXPECT_FALSE(replaced);
     EXPECT_EQ(Contents(path), old) << "a full disk took the old bytes";
     // With room, a longer and then a shorter file take the old one's place.
-    EXPECT_TRUE(krb::ReplaceFile(path, QByteArray(500, 'n')));
+    EXPECT_TRUE(ReplaceFile(path, QByteArray(500, 'n')));
     EXPECT_EQ(Contents(path), QByteArray(500, 'n'));
-    EXPECT_TRUE(krb::ReplaceFile(path, "short\r\n"));
+    EXPECT_TRUE(ReplaceFile(path, "short\r\n"));
     EXPECT_EQ(Contents(path), "short\r\n");
     chmod(folder.constData(), 0755);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
@@ -392,7 +391,7 @@ TEST(ReplaceFile, OnAFullDiskTheOldFileStaysWhole) {
 
     const QString path = dir.filePath("game.krb");
     const QByteArray old = "24\r\n" + QByteArray(600, 'o');
-    ASSERT_TRUE(krb::ReplaceFile(path, old));
+    ASSERT_TRUE(ReplaceFile(path, old));
     {
         QFile filler(dir.filePath("filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -400,29 +399,29 @@ TEST(ReplaceFile, OnAFullDiskTheOldFileStaysWhole) {
         while (filler.write(block) == block.size()) {
         }
     }
-    EXPECT_FALSE(krb::ReplaceFile(path, QByteArray(20000, 'n')));
+    EXPECT_FALSE(ReplaceFile(path, QByteArray(20000, 'n')));
     EXPECT_EQ(Contents(path), old) << "the full disk took the old bytes";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "game.krb"}));
     // What fits in the room the old bytes had is written in place.
-    EXPECT_TRUE(krb::ReplaceFile(path, "30\r\n"));
+    EXPECT_TRUE(ReplaceFile(path, "30\r\n"));
     EXPECT_EQ(Contents(path), "30\r\n");
 }
 
 TEST(Cp1251, TheGamesNameBothWays) {
     const QString name = QString::fromUtf8("Кромбики");
     QByteArray bytes;
-    ASSERT_TRUE(krb::ToCp1251(name, bytes));
+    ASSERT_TRUE(ToCp1251(name, bytes));
     EXPECT_EQ(bytes.toHex(' '), "ca f0 ee ec e1 e8 ea e8");
-    EXPECT_EQ(krb::FromCp1251(bytes), name);
+    EXPECT_EQ(FromCp1251(bytes), name);
 }
 
 TEST(Cp1251, EveryByteComesBackAsItWent) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
-    const QString text = krb::FromCp1251(all);
+    const QString text = FromCp1251(all);
     EXPECT_EQ(text.size(), 256);
     QByteArray back;
-    ASSERT_TRUE(krb::ToCp1251(text, back));
+    ASSERT_TRUE(ToCp1251(text, back));
     EXPECT_EQ(back, all);
 }
 
@@ -438,7 +437,7 @@ class Cp1251Encoding : public ::testing::TestWithParam<EncodeCase> {};
 TEST_P(Cp1251Encoding, FitsOrSaysSo) {
     const EncodeCase& c = GetParam();
     QByteArray out;
-    EXPECT_EQ(krb::ToCp1251(QString::fromUtf8(c.utf8), out), c.fits) << c.utf8;
+    EXPECT_EQ(ToCp1251(QString::fromUtf8(c.utf8), out), c.fits) << c.utf8;
     if (c.fits) {
         EXPECT_EQ(out, c.bytes);
     }
@@ -452,3 +451,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"Ω", false, {}}));
 
 }  // namespace
+}  // namespace krb::textfiles

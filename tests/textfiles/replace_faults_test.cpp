@@ -19,10 +19,9 @@
 #include "tests/support/file_faults.h"
 #include "textfiles/fields.h"
 
-namespace krb {
+namespace krb::textfiles {
 namespace {
 
-using files::Call;
 using test::FileFaults;
 
 QByteArray Contents(const QString& path) {
@@ -160,7 +159,7 @@ TEST_F(Replace, EachFailingCallInPlaceIsToldAsItIs) {
                 FileFaults noCopy(FileFaults::Of(Call::Open, "/.krombiki-", EROFS));
                 FileFaults faults(FileFaults::Of(c.call, target, c.error));
                 // Both watches: the copy's open refused, then the fault.
-                struct Both : files::CallWatch {
+                struct Both : CallWatch {
                     FileFaults* a;
                     FileFaults* b;
                     int before(Call call, const char* p) override {
@@ -170,7 +169,7 @@ TEST_F(Replace, EachFailingCallInPlaceIsToldAsItIs) {
                 } both;
                 both.a = &noCopy;
                 both.b = &faults;
-                files::SetCallWatch(&both);
+                SetCallWatch(&both);
                 result = ReplaceFileTold(path, bytes);
                 EXPECT_TRUE(faults.hit()) << "the call was never made";
             }
@@ -187,7 +186,7 @@ TEST_F(Replace, EachFailingCallInPlaceIsToldAsItIs) {
 // written first; when the rest fails, that part goes again.
 TEST_F(Replace, InPlaceWithoutReservingTheOldSizeComesBack) {
     const std::string target = QFile::encodeName(path).toStdString();
-    struct Both : files::CallWatch {
+    struct Both : CallWatch {
         int writes = 0;
         int before(Call call, const char* p) override {
             if (call == Call::Open && std::string(p).find("/.krombiki-") != std::string::npos) return EROFS;
@@ -197,9 +196,9 @@ TEST_F(Replace, InPlaceWithoutReservingTheOldSizeComesBack) {
             return 0;
         }
     } faults;
-    files::SetCallWatch(&faults);
+    SetCallWatch(&faults);
     const WriteResult result = ReplaceFileTold(path, fresh);
-    files::SetCallWatch(nullptr);
+    SetCallWatch(nullptr);
     EXPECT_EQ(faults.writes, 2);
     EXPECT_EQ(result, WriteResult::Failed);
     EXPECT_EQ(Contents(path), old);
@@ -268,4 +267,4 @@ TEST_F(Replace, KilledAtEachCallTheFileIsWholeAndTheFolderCleanAfter) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::textfiles
