@@ -74,7 +74,7 @@ private:
 };
 
 // On the caller's thread: a play returns when the server has started it.
-class CanberraPlayer : public ui::SoundPlayer {
+class CanberraPlayer : public sound::SoundPlayer {
 public:
     bool play(const QString& path) override {
         const QFileInfo file(path);
@@ -92,7 +92,7 @@ private:
 // through the event loop; one the thread has not finished within a second
 // is reported failed too, while the thread itself waits for the server as
 // long as libcanberra does.
-class CanberraThreadPlayer : public ui::SoundPlayer {
+class CanberraThreadPlayer : public sound::SoundPlayer {
     using Clock = std::chrono::steady_clock;
     struct Shared {
         std::mutex lock;

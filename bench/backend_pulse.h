@@ -18,7 +18,7 @@ namespace krb::bench {
 // Plain libpulse: the samples read by our own reader, uploaded into the
 // sample cache once per file under a name of this connection's own; a play
 // asks the server to play it and does not wait for the answer.
-class PlainPulsePlayer : public ui::SoundPlayer {
+class PlainPulsePlayer : public sound::SoundPlayer {
 public:
     ~PlainPulsePlayer() override {
         if (loop_ == nullptr) return;

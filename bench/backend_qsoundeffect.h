@@ -13,7 +13,7 @@ namespace krb::bench {
 
 // Qt Multimedia's sound effect, one per file. It reports no failure when
 // there is no output at all, so the list of outputs is asked first.
-class EffectPlayer : public ui::SoundPlayer {
+class EffectPlayer : public sound::SoundPlayer {
 public:
     bool play(const QString& path) override {
         if (QMediaDevices::audioOutputs().isEmpty()) return false;

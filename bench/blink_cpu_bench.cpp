@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     krb::ui::Program program(app);
-    krb::ui::GameSession& session = program.session();
+    krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& window = program.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     krb::ui::ChooseQtOptions();
     QApplication app(argc, argv);
     krb::ui::Program program(app);
-    krb::ui::GameSession& session = program.session();
+    krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& game = program.window();
     game.show();
     if (!QTest::qWaitForWindowExposed(&game)) return 1;

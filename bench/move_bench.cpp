@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     // The program's directory is this one, where the build put the cues:
     // the walk plays its step cue as in the game.
     krb::ui::Program program(app);
-    krb::ui::GameSession& session = program.session();
+    krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& window = program.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

@@ -82,18 +82,18 @@ long long MonotonicNs() {
 
 constexpr int kRate = 44100;
 
-std::unique_ptr<krb::ui::SoundPlayer> MakePlayer(const std::string& name) {
+std::unique_ptr<krb::sound::SoundPlayer> MakePlayer(const std::string& name) {
     if (name == "qsoundeffect") return std::make_unique<krb::bench::EffectPlayer>();
     if (name == "canberra") return std::make_unique<krb::bench::CanberraPlayer>();
     if (name == "canberra-thread") return std::make_unique<krb::bench::CanberraThreadPlayer>();
     if (name == "pulse") return std::make_unique<krb::bench::PlainPulsePlayer>();
-    if (name == "pulse-async") return std::make_unique<krb::ui::PulsePlayer>();
+    if (name == "pulse-async") return std::make_unique<krb::sound::PulsePlayer>();
     return nullptr;
 }
 
 // Counts the failures a player tells later, through the event loop.
 struct FailureCount {
-    explicit FailureCount(krb::ui::SoundPlayer& player) : player_(player) {
+    explicit FailureCount(krb::sound::SoundPlayer& player) : player_(player) {
         player_.setFailureListener([this] {
             ++count;
             if (firstNs == 0) firstNs = MonotonicNs();
@@ -104,7 +104,7 @@ struct FailureCount {
     long long firstNs = 0;
 
 private:
-    krb::ui::SoundPlayer& player_;
+    krb::sound::SoundPlayer& player_;
 };
 
 // --- The reference clicks --------------------------------------------------------
@@ -232,7 +232,7 @@ void RunUntil(long long deadlineNs) {
 }
 
 int Play(const std::string& backend, const QString& dir) {
-    std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+    std::unique_ptr<krb::sound::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
     FailureCount failures(*player);
     Reference reference;
@@ -511,7 +511,7 @@ double CpuSeconds() {
 }
 
 int Blink(const std::string& backend, const QString& dir, int seconds) {
-    std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+    std::unique_ptr<krb::sound::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
     const QString tick = dir + "/s2.wav";
     // The first tick opens whatever the back end opens; then the measure.
@@ -532,7 +532,7 @@ int Blink(const std::string& backend, const QString& dir, int seconds) {
 
 int Exit(const std::string& backend, const QString& dir) {
     {
-        std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+        std::unique_ptr<krb::sound::SoundPlayer> player = MakePlayer(backend);
         if (!player) return 2;
         player->play(dir + "/s2.wav");
         RunUntil(MonotonicNs() + 300'000'000);
@@ -543,7 +543,7 @@ int Exit(const std::string& backend, const QString& dir) {
 }
 
 int Fails(const std::string& backend, const QString& dir) {
-    std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+    std::unique_ptr<krb::sound::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
     FailureCount failures(*player);
     const long long before = MonotonicNs();
@@ -569,7 +569,7 @@ int Fails(const std::string& backend, const QString& dir) {
 // held the thread, when the first failure was told, and whether plays were
 // taken again once the server went on.
 int Stall(const std::string& backend, const QString& dir, pid_t server) {
-    std::unique_ptr<krb::ui::SoundPlayer> player = MakePlayer(backend);
+    std::unique_ptr<krb::sound::SoundPlayer> player = MakePlayer(backend);
     if (!player) return 2;
     FailureCount failures(*player);
     const QString tick = dir + "/s2.wav";

@@ -21,9 +21,9 @@ void Unload(QPointer<W>& window) {
 
 }  // namespace
 
-RecordsFlow::RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent)
+RecordsFlow::RecordsFlow(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent)
     : QObject(parent), game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {
-    connect(&game_, &MidEnd::gameOver, this, &RecordsFlow::gameOverStart);
+    connect(&game_, &session::MidEnd::gameOver, this, &RecordsFlow::gameOverStart);
 }
 
 RecordsFlow::~RecordsFlow() {
@@ -36,7 +36,7 @@ QString RecordsFlow::scoreText() const { return QString::fromStdString(game_.gam
 void RecordsFlow::gameOverStart(const QString& score) {
     gameOver_ = true;
     // The main window stays in sight, disabled; the turn has stopped the blink.
-    game_.suspend(Away::Disabled, Blink::Untouched);
+    game_.suspend(session::Away::Disabled, session::Blink::Untouched);
     // The board may still be full after the last sweep of the turn; the
     // window already up keeps the score it showed first.
     if (yourName_ || record_) return;
@@ -66,7 +66,7 @@ void RecordsFlow::yourNameOk() {
 void RecordsFlow::recordsClicked() {
     // The button is out of reach while a table or the name window is up.
     if (record_ || yourName_) return;
-    game_.suspend(Away::Hidden);
+    game_.suspend(session::Away::Hidden);
     resumeBlink_ = true;
     openRecord();
     record_->show();

@@ -22,7 +22,7 @@ public:
     // suspends and resumes and whose game over starts the name entry;
     // `programDir` holds the records file; `owner` (the main window) owns
     // the name window and the table.
-    RecordsFlow(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent = nullptr);
+    RecordsFlow(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent = nullptr);
     ~RecordsFlow() override;
 
     // The board is full: `GameOver`, the main window disabled, the name asked
@@ -48,7 +48,7 @@ private:
     QString scoreText() const;
     void openRecord();
 
-    MidEnd& game_;
+    session::MidEnd& game_;
     Prompts& prompts_;
     QString programDir_;
     QPointer<QWidget> owner_;

@@ -65,7 +65,7 @@ std::string TooLongText(qint64 longestName) {
 
 }  // namespace
 
-void Save(MidEnd& game, const QString& path, Prompts& prompts) {
+void Save(session::MidEnd& game, const QString& path, Prompts& prompts) {
     if (path.isEmpty()) return;
 
     // A path without its folder (no data folder could be named for the
@@ -90,7 +90,7 @@ void Save(MidEnd& game, const QString& path, Prompts& prompts) {
     }
 }
 
-void LoadS(MidEnd& game, const QString& path, Prompts& prompts) {
+void LoadS(session::MidEnd& game, const QString& path, Prompts& prompts) {
     const SavedGame read = ReadSavedGame(path);
 
     // The board is the file's, as far as the file could be read, whatever
@@ -109,14 +109,14 @@ void LoadS(MidEnd& game, const QString& path, Prompts& prompts) {
     }
 }
 
-SaveLoadCommands::SaveLoadCommands(MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner)
+SaveLoadCommands::SaveLoadCommands(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner)
     : game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {}
 
 SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }
 
 void SaveLoadCommands::savingClicked() {
     if (dialog_ != nullptr) return;  // the load dialog is up; the main window is disabled anyway
-    game_.suspend(Away::Disabled);
+    game_.suspend(session::Away::Disabled);
     // The name goes unchanged before ".krb": neither trimmed nor tested,
     // but for what would take the game out of the program's directory.
     const std::string answer = prompts_.input(kNamePrompt, kNameTitle);
@@ -141,7 +141,7 @@ void SaveLoadCommands::loadingClicked() {
         dialog_->raise();
         return;
     }
-    game_.suspend(Away::Disabled);
+    game_.suspend(session::Away::Disabled);
     dialog_ = new Files(prompts_, owner_, programDir_);
     // The dialog has gone by then (it deletes itself once back in the event
     // loop); the save and load buttons work again at once.

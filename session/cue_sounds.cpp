@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <utility>
 
-namespace krb::ui {
+namespace krb::session {
 
 QString FindCueFile(const QString& dir, const QString& name) {
     const QDir d(dir);
@@ -21,7 +21,7 @@ QString FindCueFile(const QString& dir, const QString& name) {
     return QString();
 }
 
-CueSounds::CueSounds(QString soundDir, SoundPlayer& player, QAction& toggle)
+CueSounds::CueSounds(QString soundDir, sound::SoundPlayer& player, QAction& toggle)
     : soundDir_(std::move(soundDir)), player_(player), toggle_(toggle) {
     for (const krb::Cue cue : {krb::Cue::Removal, krb::Cue::Step}) {
         Usual& usual = usual_[static_cast<int>(cue)];
@@ -50,4 +50,4 @@ void CueSounds::cue(krb::Cue cue) {
     if (!player_.play(path)) toggle_.setChecked(false);
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -14,7 +14,7 @@
 
 class QAction;
 
-namespace krb::ui {
+namespace krb::session {
 
 // The full path of the file `name` in `dir`, matching letter case loosely
 // ("S1.WAV" serves for "s1.wav"); empty when there is no such file.
@@ -25,7 +25,7 @@ QString FindCueFile(const QString& dir, const QString& name);
 class CueSounds : public krb::SoundCues {
 public:
     // `toggle` is the checkable "Звуки" action: checked while the sound is on.
-    CueSounds(QString soundDir, SoundPlayer& player, QAction& toggle);
+    CueSounds(QString soundDir, sound::SoundPlayer& player, QAction& toggle);
     CueSounds(const CueSounds&) = delete;
     CueSounds& operator=(const CueSounds&) = delete;
     void cue(krb::Cue cue) override;
@@ -40,9 +40,9 @@ private:
     Usual usual_[2];  // by cue
 
     QString soundDir_;
-    SoundPlayer& player_;
+    sound::SoundPlayer& player_;
     QAction& toggle_;
     std::shared_ptr<CueSounds*> alive_ = std::make_shared<CueSounds*>(this);  // as long as the cues are
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace krb::ui {
+namespace krb::session {
 
 QtFrameClock::QtFrameClock() {
     timer_.setSingleShot(true);
@@ -39,4 +39,4 @@ void QtFrameClock::arm() {
     timer_.start(static_cast<int>(std::max<milliseconds::rep>(0, left.count())));
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-namespace krb::ui {
+namespace krb::session {
 
 // The clock the frames keep to and the one timer they are played by.
 class FrameClock {
@@ -37,4 +37,4 @@ private:
     std::function<void()> due_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace krb::ui {
+namespace krb::session {
 
 FramePlayer::FramePlayer(FrameScreen& screen, krb::SoundCues& sound, krb::GameOverHandler& gameOver,
                          FrameClock& clock, QObject* parent)
@@ -94,4 +94,4 @@ void FramePlayer::finish() {
     emit finished();
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -21,7 +21,7 @@
 #include "session/frame_screen.h"
 #include "board/seams.h"
 
-namespace krb::ui {
+namespace krb::session {
 
 class FramePlayer : public QObject,
                     public krb::BoardObserver,
@@ -101,4 +101,4 @@ private:
     int elapsedMs_ = 0;  // from the start to the frame now due
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -5,7 +5,7 @@
 
 class QWindow;
 
-namespace krb::ui {
+namespace krb::session {
 
 // Where the frames appear: the window. It takes each change as an observer
 // of the board would, and then paints all of a frame's changes at once.
@@ -18,4 +18,4 @@ public:
     virtual const QWindow* shownIn() const { return nullptr; }
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

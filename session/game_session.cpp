@@ -6,12 +6,12 @@
 #include "session/qt_blink_timer.h"
 #include "session/input_hold.h"
 
-namespace krb::ui {
+namespace krb::session {
 
 namespace {
 
 // No sound output: every cue is taken as played.
-class SilentPlayer : public SoundPlayer {
+class SilentPlayer : public sound::SoundPlayer {
 public:
     bool play(const QString&) override { return true; }
 };
@@ -25,9 +25,8 @@ struct GameSession::Quiet {
     QtFrameClock frameClock;
 };
 
-GameSession::GameSession(SessionSeams seams, QObject* parent)
-    : krb::MidEnd(parent), quiet_(std::make_unique<Quiet>()) {
-    SoundPlayer& player = seams.player != nullptr ? *seams.player : quiet_->player;
+GameSession::GameSession(SessionSeams seams, QObject* parent) : MidEnd(parent), quiet_(std::make_unique<Quiet>()) {
+    sound::SoundPlayer& player = seams.player != nullptr ? *seams.player : quiet_->player;
     FrameClock& frameClock = seams.frameClock != nullptr ? *seams.frameClock : quiet_->frameClock;
 
     // The rules reach the screen, the cues and the game over through the
@@ -121,4 +120,4 @@ void GameSession::gameOverStart(const std::string& score) {
     emit gameOver(QString::fromStdString(score));
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

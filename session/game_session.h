@@ -19,7 +19,7 @@
 
 class QAction;
 
-namespace krb::ui {
+namespace krb::session {
 
 class InputHold;
 class QtBlinkTimer;
@@ -28,14 +28,14 @@ class QtBlinkTimer;
 // a quiet default: no sound, the game's own random numbers and time of day,
 // the steady clock and a timer for the frames.
 struct SessionSeams {
-    SoundPlayer* player = nullptr;       // plays the cue files
-    QString soundDir;                    // where the cue files lie
-    krb::RandomSource* random = nullptr;  // the draws of the giving
-    krb::Clock* clock = nullptr;          // the time of day, their seed
-    FrameClock* frameClock = nullptr;     // the time and the timer of the frames
+    sound::SoundPlayer* player = nullptr;  // plays the cue files
+    QString soundDir;                      // where the cue files lie
+    krb::RandomSource* random = nullptr;   // the draws of the giving
+    krb::Clock* clock = nullptr;           // the time of day, their seed
+    FrameClock* frameClock = nullptr;      // the time and the timer of the frames
 };
 
-class GameSession : public krb::MidEnd, private FrameScreen, private krb::GameOverHandler {
+class GameSession : public MidEnd, private FrameScreen, private krb::GameOverHandler {
     Q_OBJECT
 public:
     // The start of a game: the offsets of the giving filled, a new game
@@ -105,4 +105,4 @@ private:
     std::unique_ptr<krb::Game> game_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

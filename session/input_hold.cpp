@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <utility>
 
-namespace krb::ui {
+namespace krb::session {
 
 namespace {
 
@@ -151,4 +151,4 @@ void InputHold::handOn() {
     }
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace krb::ui {
+namespace krb::session {
 
 class InputHold : public QObject {
 public:
@@ -57,4 +57,4 @@ private:
     quint64 deliveries_ = 0;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

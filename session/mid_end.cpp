@@ -1,6 +1,6 @@
 #include "session/mid_end.h"
 
-namespace krb {
+namespace krb::session {
 
 void MidEnd::suspend(Away away, Blink blink) {
     // The blink may have hidden the ball; it is shown while the other window
@@ -29,4 +29,4 @@ void MidEnd::loadPosition(const Position& position) {
     stateChanged();
 }
 
-}  // namespace krb
+}  // namespace krb::session

@@ -14,7 +14,7 @@
 
 #include "board/game.h"
 
-namespace krb {
+namespace krb::session {
 
 // How the main window stands while another window of the game is up.
 enum class Away {
@@ -57,7 +57,7 @@ public:
 
 signals:
     // The main window goes `away` while another window is up...
-    void suspended(krb::Away away);
+    void suspended(Away away);
     // ...and is given back when it has gone.
     void resumed();
     // A loaded position is about to reach the board.
@@ -73,4 +73,4 @@ protected:
     virtual void stateChanged() {}
 };
 
-}  // namespace krb
+}  // namespace krb::session

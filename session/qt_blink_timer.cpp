@@ -1,6 +1,6 @@
 #include "session/qt_blink_timer.h"
 
-namespace krb::ui {
+namespace krb::session {
 
 QtBlinkTimer::QtBlinkTimer(QObject* parent) : timer_(new QTimer(parent)) {
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -13,4 +13,4 @@ void QtBlinkTimer::setEnabled(bool on) {
     if (!on) timer_->stop();
 }
 
-}  // namespace krb::ui
+}  // namespace krb::session

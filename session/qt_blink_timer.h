@@ -6,7 +6,7 @@
 
 #include "board/seams.h"
 
-namespace krb::ui {
+namespace krb::session {
 
 class QtBlinkTimer : public krb::BlinkTimer {
 public:
@@ -25,4 +25,4 @@ private:
     QTimer* timer_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::session

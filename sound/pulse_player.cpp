@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace krb::ui {
+namespace krb::sound {
 
 namespace {
 
@@ -426,4 +426,4 @@ void PulsePlayer::failed(std::uint64_t round) {
     reportFailure();
 }
 
-}  // namespace krb::ui
+}  // namespace krb::sound

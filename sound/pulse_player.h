@@ -9,7 +9,7 @@
 
 #include "sound/sound_player.h"
 
-namespace krb::ui {
+namespace krb::sound {
 
 // Plays the cues through the desktop's sound server (PulseAudio, or
 // PipeWire's PulseAudio service) from a thread of its own, so that no play
@@ -48,4 +48,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::sound

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-namespace krb::ui {
+namespace krb::sound {
 
 // Plays a sound file without waiting for it to start or to end.
 class SoundPlayer {
@@ -28,4 +28,4 @@ private:
     std::function<void()> failed_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::sound

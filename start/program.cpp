@@ -43,12 +43,12 @@ struct Program::Parts {
     Parts(QApplication& app, const QString& filesDir) : dirs(SetUpApplication(app, filesDir)) {}
 
     ProgramDirs dirs;
-    PulsePlayer player;
+    sound::PulsePlayer player;
     krb::StdRandom random;
     krb::SystemClock clock;
     QtPrompts prompts;
-    QtFrameClock frameClock;
-    GameSession session{SessionSeams{&player, dirs.sounds, &random, &clock, &frameClock}};
+    session::QtFrameClock frameClock;
+    session::GameSession session{session::SessionSeams{&player, dirs.sounds, &random, &clock, &frameClock}};
     GameWindow window{session, prompts, dirs.files, PrimaryScreen()};
 };
 
@@ -58,7 +58,7 @@ Program::Program(QApplication& app, const QString& filesDir) : parts_(std::make_
 
 Program::~Program() = default;
 
-GameSession& Program::session() { return parts_->session; }
+session::GameSession& Program::session() { return parts_->session; }
 GameWindow& Program::window() { return parts_->window; }
 const ProgramDirs& Program::dirs() const { return parts_->dirs; }
 

@@ -11,9 +11,12 @@
 
 class QApplication;
 
+namespace krb::session {
+class GameSession;
+}
+
 namespace krb::ui {
 
-class GameSession;
 class GameWindow;
 struct ProgramDirs;
 
@@ -29,7 +32,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    GameSession& session();
+    session::GameSession& session();
     GameWindow& window();
     // Where the game keeps its files and finds its sounds.
     const ProgramDirs& dirs() const;

@@ -40,9 +40,8 @@ QString CreditText() { return QStringLiteral("Програмист: Команд
 
 }  // namespace
 
-AboutPr::AboutPr(krb::MidEnd& game, QWidget* owner)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::MSWindowsFixedSizeDialogHint),
+AboutPr::AboutPr(krb::session::MidEnd& game, QWidget* owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       game_(game),
       dpi_(LogicalDpi(owner)) {
     setObjectName(QStringLiteral("AboutPr"));
@@ -92,7 +91,7 @@ AboutPr::AboutPr(krb::MidEnd& game, QWidget* owner)
 
 void AboutPr::present() {
     presented_ = true;
-    game_.suspend(krb::Away::Hidden, krb::Blink::Untouched);
+    game_.suspend(krb::session::Away::Hidden, krb::session::Blink::Untouched);
     show();
     cmdOK_->setFocus();
 }

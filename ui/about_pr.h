@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace krb {
+namespace krb::session {
 class MidEnd;
 }
 
@@ -19,7 +19,7 @@ public:
     // The dialog belongs to the main window `owner`, which `game` hides
     // while it is up and gives back when it closes; the blink goes on
     // meanwhile. The dialog deletes itself when it closes.
-    AboutPr(krb::MidEnd& game, QWidget* owner);
+    AboutPr(krb::session::MidEnd& game, QWidget* owner);
 
     // Hides the main window, then shows the dialog, not modal, centred on
     // the screen.
@@ -37,7 +37,7 @@ private:
     void cmdOKClick();
     void giveBackGameWindow();
 
-    krb::MidEnd& game_;
+    krb::session::MidEnd& game_;
     bool presented_ = false;
     QPushButton* cmdOK_;
     double dpi_;

@@ -75,7 +75,7 @@ ScreenInfo ScreenInfoOf(const QScreen* screen) {
 
 ScreenInfo PrimaryScreen() { return ScreenInfoOf(QGuiApplication::primaryScreen()); }
 
-GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QString& filesDir,
+GameWindow::GameWindow(session::GameSession& session, krb::Prompts& prompts, const QString& filesDir,
                        const ScreenInfo& screen, QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Game"));
@@ -89,7 +89,7 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
 
     // A screen reader hears that the game is over before the name window
     // that follows asks for the name.
-    connect(&session_, &krb::MidEnd::gameOver, this, [this](const QString& score) {
+    connect(&session_, &krb::session::MidEnd::gameOver, this, [this](const QString& score) {
         if (TurnAnnouncer* a = announcer()) a->gameOver(score);
     });
     // The records table takes over a full board, the saved games the save
@@ -115,10 +115,10 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     board_->setFocus(Qt::OtherFocusReason);
     connect(commands_.newGame, &QAction::triggered, board_, [board = board_] { board->setFocus(Qt::OtherFocusReason); });
     heard_ = std::make_unique<HeardBoard>(*board_);
-    connect(&session_, &GameSession::finished, this, [this] {
+    connect(&session_, &session::GameSession::finished, this, [this] {
         if (TurnAnnouncer* a = announcer()) a->finished();
     });
-    connect(&session_, &krb::MidEnd::positionLoading, this, [this] {
+    connect(&session_, &krb::session::MidEnd::positionLoading, this, [this] {
         if (TurnAnnouncer* a = announcer()) a->positionLoaded();
     });
     NameTheSilentControls(*this);
@@ -126,12 +126,12 @@ GameWindow::GameWindow(GameSession& session, krb::Prompts& prompts, const QStrin
     for (int k = 1; k <= krb::kCells; ++k) cellChanged(k, game.colourOf(k));
     scoreChanged(game.score());
     selectionChanged(game.startPole(), game.colorOfShar());
-    FrameScreen& view = *this;
+    session::FrameScreen& view = *this;
     session_.attach(view);
     // The window goes away while another window of the game is up, and the
     // program ends with the game.
     WindowFollowsGame(*this, session_);
-    connect(&session_, &GameSession::ended, this, &GameWindow::endProgram);
+    connect(&session_, &session::GameSession::ended, this, &GameWindow::endProgram);
 
     const QSize client = sizeToControls(layout);
     // Centred on the screen when it opens (on the room the desktop leaves),
@@ -323,7 +323,7 @@ void GameWindow::Create_pole(const krb::Rect& tmpl) {
     connect(board_, &BoardView::clicked, this, [this](int cell) {
         if (TurnAnnouncer* a = announcer()) a->clicked(cell);
     });
-    connect(board_, &BoardView::clicked, &session_, &GameSession::click);
+    connect(board_, &BoardView::clicked, &session_, &session::GameSession::click);
     board_->lower();  // under the panel, as the cells come after it
     board_->show();
 }

@@ -52,13 +52,13 @@ struct ScreenInfo {
 ScreenInfo ScreenInfoOf(const QScreen* screen);
 ScreenInfo PrimaryScreen();
 
-class GameWindow : public QWidget, private FrameScreen {
+class GameWindow : public QWidget, private session::FrameScreen {
     Q_OBJECT
 public:
     // The view of `session`, fitted to `screen`; `filesDir` holds the
     // records file and the saved games, and `prompts` are the message boxes
     // and the input box of its commands.
-    GameWindow(GameSession& session, krb::Prompts& prompts, const QString& filesDir, const ScreenInfo& screen,
+    GameWindow(session::GameSession& session, krb::Prompts& prompts, const QString& filesDir, const ScreenInfo& screen,
                QWidget* parent = nullptr);
     ~GameWindow() override;
 
@@ -96,7 +96,7 @@ private:
     // while none does, so that a game played by sight runs none of it.
     TurnAnnouncer* announcer();
 
-    GameSession& session_;
+    session::GameSession& session_;
     double dpi_ = 96.0;
     ScreenInfo screen_;           // the screen the window is fitted to
     qreal ratio_ = 0;             // and that screen's pixel ratio, once shown

@@ -8,14 +8,15 @@
 
 namespace krb::ui {
 
-void WindowFollowsGame(QWidget& window, krb::MidEnd& game) {
-    QObject::connect(&game, &krb::MidEnd::suspended, &window, [w = QPointer<QWidget>(&window)](krb::Away away) {
-        if (away == krb::Away::Hidden)
+void WindowFollowsGame(QWidget& window, session::MidEnd& game) {
+    QObject::connect(&game, &session::MidEnd::suspended, &window, [w = QPointer<QWidget>(&window)](session::Away away) {
+        if (away == session::Away::Hidden)
             w->hide();
         else
             w->setEnabled(false);
     });
-    QObject::connect(&game, &krb::MidEnd::resumed, &window, [w = QPointer<QWidget>(&window)] { GiveBackGameWindow(w); });
+    QObject::connect(&game, &session::MidEnd::resumed, &window,
+                     [w = QPointer<QWidget>(&window)] { GiveBackGameWindow(w); });
 }
 
 }  // namespace krb::ui

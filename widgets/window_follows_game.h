@@ -6,12 +6,12 @@
 
 class QWidget;
 
-namespace krb {
+namespace krb::session {
 class MidEnd;
 }
 
 namespace krb::ui {
 
-void WindowFollowsGame(QWidget& window, krb::MidEnd& game);
+void WindowFollowsGame(QWidget& window, session::MidEnd& game);
 
 }  // namespace krb::ui

@@ -63,7 +63,7 @@ public:
 };
 
 // Counts the plays the cue logic asks for, and how long each holds the loop.
-class CountedPlayer : public krb::ui::SoundPlayer {
+class CountedPlayer : public krb::sound::SoundPlayer {
 public:
     CountedPlayer() {
         real_.setFailureListener([this] { reportFailure(); });
@@ -80,7 +80,7 @@ public:
     qint64 longestNs = 0;
 
 private:
-    krb::ui::PulsePlayer real_;
+    krb::sound::PulsePlayer real_;
 };
 
 int Measure(const char* path) {
@@ -125,7 +125,7 @@ struct Frame {
 int Stalled(const QString& dir, pid_t server) {
     CountedPlayer player;
     Toggle toggle;
-    krb::ui::CueSounds sounds(dir, player, toggle);
+    krb::session::CueSounds sounds(dir, player, toggle);
     auto at = [&](int ms, auto what) { QTimer::singleShot(ms, Qt::PreciseTimer, qApp, what); };
     auto tick = [&] { sounds.cue(krb::Cue::Step); };
     at(0, tick);
@@ -142,7 +142,7 @@ int Stalled(const QString& dir, pid_t server) {
 int Twice(const QString& dir) {
     CountedPlayer player;
     Toggle toggle;
-    krb::ui::CueSounds sounds(dir, player, toggle);
+    krb::session::CueSounds sounds(dir, player, toggle);
     sounds.cue(krb::Cue::Step);
     QTimer::singleShot(300, [] {
         std::printf("played\n");
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
 
     CountedPlayer player;
     Toggle toggle;
-    krb::ui::CueSounds sounds(QString::fromLocal8Bit(argv[1]), player, toggle);
+    krb::session::CueSounds sounds(QString::fromLocal8Bit(argv[1]), player, toggle);
 
     QElapsedTimer turn;
     turn.start();

@@ -7,7 +7,7 @@
 
 #include "tests/ui/game_window_fixture.h"
 
-namespace krb::ui {
+namespace krb::session {
 namespace {
 
 using namespace krb::ui::test;
@@ -336,4 +336,4 @@ TEST_F(FillingWalkTest, TheCloseBoxDuringTheWalkThatFillsTheBoardEndsTheProgramW
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::session

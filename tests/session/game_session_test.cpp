@@ -7,7 +7,7 @@
 
 #include "session/game_session.h"
 
-namespace krb::ui {
+namespace krb::session {
 namespace {
 
 // Every seam left out: the game's own random numbers, no sound, the steady
@@ -22,7 +22,7 @@ TEST(GameSession, PlaysWithEverySeamLeftOutAndNoWindow) {
     auto* timer1 = session.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer1, nullptr);
     EXPECT_TRUE(timer1->isActive()) << "the selected ball blinks";
-    session.suspend(krb::Away::Disabled);
+    session.suspend(Away::Disabled);
     EXPECT_FALSE(timer1->isActive());
     session.resume(true);
     EXPECT_TRUE(timer1->isActive()) << "and blinks again";
@@ -36,13 +36,13 @@ TEST(GameSession, PlaysWithEverySeamLeftOutAndNoWindow) {
 // the game's signals; the game itself has no window to touch.
 TEST(GameSession, TellsTheWindowWhenToGoAwayComeBackAndEnd) {
     GameSession session;
-    QSignalSpy away(&session, &krb::MidEnd::suspended);
-    QSignalSpy back(&session, &krb::MidEnd::resumed);
+    QSignalSpy away(&session, &MidEnd::suspended);
+    QSignalSpy back(&session, &MidEnd::resumed);
     QSignalSpy ended(&session, &GameSession::ended);
-    for (krb::Away how : {krb::Away::Hidden, krb::Away::Disabled}) {
+    for (Away how : {Away::Hidden, Away::Disabled}) {
         session.suspend(how);
         ASSERT_EQ(away.count(), 1);
-        EXPECT_EQ(away.takeFirst().at(0).value<krb::Away>(), how);
+        EXPECT_EQ(away.takeFirst().at(0).value<Away>(), how);
         EXPECT_EQ(back.count(), 0);
         session.resume();
         EXPECT_EQ(back.count(), 1);
@@ -60,4 +60,4 @@ TEST(GameSession, TellsTheWindowWhenToGoAwayComeBackAndEnd) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::session

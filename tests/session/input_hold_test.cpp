@@ -13,7 +13,7 @@
 
 #include "session/input_hold.h"
 
-namespace krb::ui {
+namespace krb::session {
 namespace {
 
 class InputHoldTest : public ::testing::Test {
@@ -122,4 +122,4 @@ TEST_F(InputHoldTest, InputAfterTheEndIsDropped) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::session

@@ -489,7 +489,7 @@ private:
     // As the save command does it: the blink stops and a picked ball is shown.
     void save(int slot) {
         ++tally_.saves;
-        session_.suspend(Away::Disabled);
+        session_.suspend(session::Away::Disabled);
         const QString path = dir_.filePath(QString("slot%1.krb").arg(slot));
         const bool exists = QFile::exists(path);
         ScriptedPrompts prompts;

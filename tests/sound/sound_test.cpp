@@ -23,7 +23,7 @@
 #include "session/cue_sounds.h"
 #include "sound/pulse_player.h"
 
-namespace krb::ui {
+namespace krb::sound {
 namespace {
 
 void Touch(const QString& path, const QByteArray& bytes = "RIFF") {
@@ -52,12 +52,12 @@ TEST(FindCueFile, LetterCaseDoesNotMatter) {
     Touch(dir.filePath("s1.wav"));
     Touch(dir.filePath("S2.WAV"));
     QDir(dir.path()).mkdir("s3.wav");  // a directory is no sound file
-    EXPECT_EQ(FindCueFile(dir.path(), "s1.wav"), QDir(dir.path()).absoluteFilePath("s1.wav"));
-    EXPECT_EQ(FindCueFile(dir.path(), "S1.WAV"), QDir(dir.path()).absoluteFilePath("s1.wav"));
-    EXPECT_EQ(FindCueFile(dir.path(), "s2.wav"), QDir(dir.path()).absoluteFilePath("S2.WAV"));
-    EXPECT_TRUE(FindCueFile(dir.path(), "s3.wav").isEmpty());
-    EXPECT_TRUE(FindCueFile(dir.path(), "s4.wav").isEmpty());
-    EXPECT_TRUE(FindCueFile(dir.filePath("missing"), "s1.wav").isEmpty());
+    EXPECT_EQ(session::FindCueFile(dir.path(), "s1.wav"), QDir(dir.path()).absoluteFilePath("s1.wav"));
+    EXPECT_EQ(session::FindCueFile(dir.path(), "S1.WAV"), QDir(dir.path()).absoluteFilePath("s1.wav"));
+    EXPECT_EQ(session::FindCueFile(dir.path(), "s2.wav"), QDir(dir.path()).absoluteFilePath("S2.WAV"));
+    EXPECT_TRUE(session::FindCueFile(dir.path(), "s3.wav").isEmpty());
+    EXPECT_TRUE(session::FindCueFile(dir.path(), "s4.wav").isEmpty());
+    EXPECT_TRUE(session::FindCueFile(dir.filePath("missing"), "s1.wav").isEmpty());
 }
 
 TEST(CueSounds, PlaysOnlyAnExistingFileWithTheToggleOnAndKeepsTheResult) {
@@ -78,7 +78,7 @@ TEST(CueSounds, PlaysOnlyAnExistingFileWithTheToggleOnAndKeepsTheResult) {
         player.result = c.playWorks;
         FakeSwitch toggle;
         toggle.setChecked(c.toggleOn);
-        CueSounds cues(dir.path(), player, toggle);
+        session::CueSounds cues(dir.path(), player, toggle);
         cues.cue(krb::Cue::Removal);
         EXPECT_EQ(!player.played.isEmpty(), c.played) << c.what;
         if (c.played) {
@@ -94,7 +94,7 @@ TEST(CueSounds, EachCueItsOwnFileAndNoPlayWhileTheToggleIsOff) {
     Touch(dir.filePath("s2.wav"));
     FakePlayer player;
     FakeSwitch toggle;
-    CueSounds cues(dir.path(), player, toggle);
+    session::CueSounds cues(dir.path(), player, toggle);
     cues.cue(krb::Cue::Step);
     cues.cue(krb::Cue::Removal);
     ASSERT_EQ(player.played.size(), 2);
@@ -121,7 +121,7 @@ TEST(CueSounds, TheFileAsItIsAtEachCue) {
     ASSERT_TRUE(dir.isValid());
     FakePlayer player;
     FakeSwitch toggle;
-    CueSounds cues(dir.path(), player, toggle);
+    session::CueSounds cues(dir.path(), player, toggle);
     const QString usual = QDir(dir.path()).absoluteFilePath("s2.wav");
     const QString upper = QDir(dir.path()).absoluteFilePath("S2.WAV");
     struct Step {
@@ -154,7 +154,7 @@ TEST(CueSounds, AFailureToldLaterTurnsTheToggleOff) {
     FakePlayer player;
     FakeSwitch toggle;
     {
-        CueSounds cues(dir.path(), player, toggle);
+        session::CueSounds cues(dir.path(), player, toggle);
         cues.cue(krb::Cue::Step);
         EXPECT_TRUE(toggle.isChecked()) << "handed over";
         player.failLater();
@@ -279,7 +279,7 @@ qint64 WaitUntil(int ms, Done done) {
 }
 
 // Cues every 50 ms, as a walk plays them, for `ms`; the longest a cue held the caller.
-qint64 WalkFor(CueSounds& cues, int ms) {
+qint64 WalkFor(session::CueSounds& cues, int ms) {
     qint64 longest = 0;
     QElapsedTimer walk;
     walk.start();
@@ -299,7 +299,7 @@ TEST_F(SoundServerAddress, NoServerTheFirstCueSwitchesTheSoundOffSoon) {
     ASSERT_TRUE(QFile::copy(kTick, dir_.filePath("S2.WAV")));
     CountingPlayer player;
     FakeSwitch toggle;
-    CueSounds cues(dir_.path(), player, toggle);
+    session::CueSounds cues(dir_.path(), player, toggle);
     cues.cue(krb::Cue::Step);
     const qint64 ms = WaitUntil(1000, [&] { return !toggle.isChecked(); });
     EXPECT_GE(ms, 0) << "no sound server, and the sound stayed on";
@@ -318,7 +318,7 @@ TEST_F(SoundServerAddress, AServerThatNeverAnswersHoldsNoCueAndFailsWithinASecon
     ASSERT_TRUE(server.ok());
     CountingPlayer player;
     FakeSwitch toggle;
-    CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+    session::CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     const qint64 longest = WalkFor(cues, 600);
@@ -344,7 +344,7 @@ TEST_F(SoundServerAddress, AServerThatHangsUpFailsAtOnce) {
     ASSERT_TRUE(server.ok());
     PulsePlayer player;
     FakeSwitch toggle;
-    CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+    session::CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
     cues.cue(krb::Cue::Step);
     const qint64 ms = WaitUntil(1500, [&] { return !toggle.isChecked(); });
     EXPECT_GE(ms, 0);
@@ -370,7 +370,7 @@ TEST_F(SoundServerAddress, AFailureAfterTheCuesAreGoneIsDropped) {
     PulsePlayer player;
     FakeSwitch toggle;
     {
-        CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
+        session::CueSounds cues(QStringLiteral(KRB_BIN_DIR), player, toggle);
         cues.cue(krb::Cue::Step);
     }
     WaitUntil(500, [] { return false; });
@@ -430,4 +430,4 @@ TEST(GeneratedSounds, ShortCleanPcmBesideTheGame) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::sound

@@ -8,9 +8,9 @@
 
 #include "sound/sound_player.h"
 
-namespace krb::ui::test {
+namespace krb::test {
 
-class FakePlayer : public SoundPlayer {
+class FakePlayer : public sound::SoundPlayer {
 public:
     bool result = true;
     QStringList played;
@@ -21,4 +21,4 @@ public:
     void failLater() { reportFailure(); }
 };
 
-}  // namespace krb::ui::test
+}  // namespace krb::test

@@ -16,7 +16,7 @@
 namespace krb::test {
 
 // The game in progress over a game the test has wired itself; no window.
-class MidEndOf : public MidEnd {
+class MidEndOf : public session::MidEnd {
 public:
     explicit MidEndOf(Game& game) : rules_(game) {}
     const Game& game() const override { return rules_; }
@@ -28,7 +28,7 @@ private:
     Game& rules_;
 };
 
-class TestMidEnd : public MidEnd, public GameOverHandler {
+class TestMidEnd : public session::MidEnd, public GameOverHandler {
 public:
     Recorder rec;
     ScriptedRandom random;

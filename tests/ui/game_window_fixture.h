@@ -46,7 +46,7 @@ using std::chrono::milliseconds;
 
 // The frames' clock, moved on by the test. When a frame has been put on the
 // screen and its pause begins, it notes what the screen shows.
-class HandClock : public FrameClock {
+class HandClock : public session::FrameClock {
 public:
     TimePoint origin{};
     TimePoint now_{};
@@ -76,7 +76,7 @@ public:
 };
 
 // Keeps every cue played with the frames' time it was played at.
-class TimedPlayer : public SoundPlayer {
+class TimedPlayer : public sound::SoundPlayer {
 public:
     const HandClock* clock = nullptr;
     std::vector<std::pair<QString, int>> played;  // file name, ms
@@ -156,22 +156,21 @@ protected:
     HandClock frames;
     TimedPlayer sound;
     QTemporaryDir dir;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<session::GameSession> session;
     std::unique_ptr<GameWindow> window;
 
     // A game and its window on `screen` whose cues all play (both files lie
     // in its directory) and are heard by `player`; the game keeps its
     // sounds in `sounds` and its files in `files`, this directory unless
     // given.
-    void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, SoundPlayer* player = nullptr,
+    void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, sound::SoundPlayer* player = nullptr,
               krb::Prompts* with = nullptr, QString files = {}, QString sounds = {}) {
         window.reset();
         session.reset();
         sound.clock = &frames;
         for (const char* name : {"s1.wav", "s2.wav"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
-        session = std::make_unique<GameSession>(SessionSeams{player ? player : &sound,
-                                                             sounds.isEmpty() ? dir.path() : sounds, &random,
-                                                             &clock, &frames});
+        session = std::make_unique<session::GameSession>(session::SessionSeams{
+            player ? player : &sound, sounds.isEmpty() ? dir.path() : sounds, &random, &clock, &frames});
         window = std::make_unique<GameWindow>(*session, with ? *with : prompts,
                                               files.isEmpty() ? dir.path() : files, screen);
         window->show();

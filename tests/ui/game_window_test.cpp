@@ -378,7 +378,7 @@ TEST_F(GameWindowTest, EveryCommandIsAnActionItsButtonShows) {
 }
 
 TEST_F(GameWindowTest, AFailedPlayTurnsTheSoundToggleOff) {
-    test::FakePlayer player;
+    krb::test::FakePlayer player;
     player.result = false;
     open(ScreenInfo{640, 480, 96, {}}, &player);
     auto* toggle = control<QPushButton>("Sound");
@@ -423,7 +423,7 @@ TEST_F(GameWindowTest, TheToggleSilencesTheCues) {
 TEST_F(GameWindowTest, SoundsAndSavedGamesUseTheirOwnFolders) {
     QTemporaryDir files, sounds;
     QFile(sounds.filePath("s2.wav")).open(QIODevice::WriteOnly);
-    test::FakePlayer player;
+    krb::test::FakePlayer player;
     NamingPrompts naming;
     naming.name = "mine";
     open(ScreenInfo{}, &player, &naming, files.path(), sounds.path());

@@ -80,16 +80,17 @@ class KeyboardPlaceTest : public ::testing::Test {
 protected:
     krb::test::ScriptedRandom random;
     krb::test::FixedClock clock;
-    test::FakePlayer sound;
-    QtFrameClock frames;
+    krb::test::FakePlayer sound;
+    session::QtFrameClock frames;
     QtPrompts prompts;
     QTemporaryDir dir;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<session::GameSession> session;
     std::unique_ptr<GameWindow> window;
     ModalAnswers modals;
 
     void SetUp() override {
-        session = std::make_unique<GameSession>(SessionSeams{&sound, dir.path(), &random, &clock, &frames});
+        session =
+            std::make_unique<session::GameSession>(session::SessionSeams{&sound, dir.path(), &random, &clock, &frames});
         window = std::make_unique<GameWindow>(*session, prompts, dir.path(), ScreenInfo{});
         prompts.setParentWindow(window.get());
         window->show();

@@ -71,7 +71,7 @@ QPalette DarkTheme() {
 struct GameWindows {
     QTemporaryDir dir;
     Silent prompts;
-    GameSession session;
+    session::GameSession session;
     krb::test::TestMidEnd midEnd;
     std::unique_ptr<GameWindow> game;
     std::vector<std::unique_ptr<QWidget>> dialogs;
