@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();
     QApplication app(argc, argv);
-    krb::ui::Design layout = krb::ui::GameDesignLayout();
+    krb::widgets::Design layout = krb::ui::GameDesignLayout();
     double dpi = 96.0;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         if (screen->logicalDotsPerInch() > 0) dpi = screen->logicalDotsPerInch();
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                              krb::ui::ScreenTwipsOf(screen->geometry().width(), screen->geometry().height(), dpi));
     }
     QLabel label(QStringLiteral("Кромбики"));
-    label.setFixedSize(krb::ui::PixelsOf(layout, "Game", dpi).size());
+    label.setFixedSize(krb::widgets::PixelsOf(layout, "Game", dpi).size());
     krb::bench::FirstFrame probe(label, entered, argc, argv);
     label.show();
     return QApplication::exec();

@@ -168,7 +168,7 @@ QImage Scaled(int width, int height, qreal dpr, double scale, Draw draw) {
     QImage image(std::max(1, static_cast<int>(std::ceil(width * scale * dpr))),
                  std::max(1, static_cast<int>(std::ceil(height * scale * dpr))), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
-    image.fill(GroundColour());
+    image.fill(widgets::GroundColour());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
@@ -181,7 +181,7 @@ void DrawTitle(QPainter& p);
 
 }  // namespace
 
-QColor BallColour(int code) { return code >= 1 && code <= 5 ? kBalls[code - 1].colour : GroundColour(); }
+QColor BallColour(int code) { return code >= 1 && code <= 5 ? kBalls[code - 1].colour : widgets::GroundColour(); }
 
 QString BallName(int code) {
     return code >= 1 && code <= 5 ? QString::fromUtf8(kBalls[code - 1].name) : QString();
@@ -193,7 +193,7 @@ QImage BallImage(int code, qreal devicePixelRatio, bool marked) {
     QImage image(static_cast<int>(std::ceil(kBallWidth * devicePixelRatio)),
                  static_cast<int>(std::ceil(kBallHeight * devicePixelRatio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(GroundColour());
+    image.fill(widgets::GroundColour());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     DrawBallOfCode(p, QPointF(kBallCentreX, kBallCentreY), kBallRadius, code, marked);
@@ -234,7 +234,7 @@ QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal dpr) {
                                    size, dpr);
     return Cached(key, [&] {
         QPixmap pm(pixels);
-        pm.fill(GroundColour());
+        pm.fill(widgets::GroundColour());
         QPainter p(&pm);
         if (code != 0) {
             QPixmap ball = BallPictureScaled(code, dpr, BallScaleFor(size));

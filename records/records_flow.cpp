@@ -21,7 +21,8 @@ void Unload(QPointer<W>& window) {
 
 }  // namespace
 
-RecordsFlow::RecordsFlow(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent)
+RecordsFlow::RecordsFlow(session::MidEnd& game, widgets::Prompts& prompts, QString programDir, QWidget* owner,
+                         QObject* parent)
     : QObject(parent), game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {
     connect(&game_, &session::MidEnd::gameOver, this, &RecordsFlow::gameOverStart);
 }
@@ -51,7 +52,7 @@ void RecordsFlow::yourNameOk() {
     if (!yourName_) return;
     QLineEdit* text = yourName_->text1();
     if (text->text().isEmpty()) {
-        prompts_.message("Введите имя!", "Ввод имени", Icon::Warning);
+        prompts_.message("Введите имя!", "Ввод имени", widgets::Icon::Warning);
         text->setFocus();
         return;
     }
@@ -100,12 +101,12 @@ void RecordsFlow::recordOk() {
                 // A failed replace leaves the old file as it was, and so does
                 // a table that could not be read again; only a write in place,
                 // where no copy could be made beside it, may leave it short.
-                prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical);
+                prompts_.message("Не удалось записать таблицу рекордов!", "Ошибка записи", widgets::Icon::Critical);
                 break;
             case textfiles::WriteResult::Unconfirmed:
                 // The new table is in the file; the disk has not said it keeps it.
                 prompts_.message("Таблица рекордов записана, но система не подтвердила, что она сохранена на диске!",
-                                 "Ошибка записи", Icon::Warning);
+                                 "Ошибка записи", widgets::Icon::Warning);
                 break;
         }
     }

@@ -22,7 +22,8 @@ public:
     // suspends and resumes and whose game over starts the name entry;
     // `programDir` holds the records file; `owner` (the main window) owns
     // the name window and the table.
-    RecordsFlow(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner, QObject* parent = nullptr);
+    RecordsFlow(session::MidEnd& game, widgets::Prompts& prompts, QString programDir, QWidget* owner,
+                QObject* parent = nullptr);
     ~RecordsFlow() override;
 
     // The board is full: `GameOver`, the main window disabled, the name asked
@@ -49,7 +50,7 @@ private:
     void openRecord();
 
     session::MidEnd& game_;
-    Prompts& prompts_;
+    widgets::Prompts& prompts_;
     QString programDir_;
     QPointer<QWidget> owner_;
     QPointer<YourName> yourName_;

@@ -32,8 +32,8 @@ const char* RowName(Column column, int i) {
 
 }  // namespace
 
-ui::Design RecordsWindow::Layout() {
-    ui::Design design = {
+widgets::Design RecordsWindow::Layout() {
+    widgets::Design design = {
         {"Record", nullptr, {0, 0, 4425, 3450}},
         {"Frame1", "Record", {120, 120, 4212, 2772}},
         {"Ok", "Record", {720, 3000, 3012, 372}},
@@ -53,25 +53,25 @@ ui::Design RecordsWindow::Layout() {
 RecordsWindow::RecordsWindow(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("Record");
     setWindowTitle("Таблица рекордов");
-    const ui::Design layout = Layout();
-    const double dpi = ui::LogicalDpi(gameWindow);
+    const widgets::Design layout = Layout();
+    const double dpi = widgets::LogicalDpi(gameWindow);
 
     auto* Frame1 = new QFrame(this);
-    ui::Place(*Frame1, layout, "Frame1", dpi);
+    widgets::Place(*Frame1, layout, "Frame1", dpi);
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     // The rows are a table: a screen reader reads them not label by label
     // (it would skip the filled rows, whose labels hold fewer than three
     // words, and read every empty one) but whole, from the window's
     // description (Spoken()). The window's title is heard once, as the
     // window's.
-    ui::SetAccessibleRole(*Frame1, QAccessible::Table);
+    widgets::SetAccessibleRole(*Frame1, QAccessible::Table);
 
     auto label = [&](const char* name, const QString& text) {
         // A name is shown as typed, never as markup; a long one in a smaller
         // font, but whole.
-        auto* l = new ui::FittingLabel(text, Frame1);
-        l->setFullFont(ui::TableFont());
-        ui::Place(*l, layout, name, dpi);
+        auto* l = new widgets::FittingLabel(text, Frame1);
+        l->setFullFont(widgets::TableFont());
+        widgets::Place(*l, layout, name, dpi);
         return l;
     };
     const RecordRow fresh;
@@ -81,10 +81,10 @@ RecordsWindow::RecordsWindow(QWidget* gameWindow) : QDialog(nullptr, Qt::Dialog 
         ScoreOf_[i] = label(RowName(kScoreColumn, i), fresh.score);
     }
 
-    Ok = ui::DefaultButton(*this, "ОК", layout, "Ok", dpi);
+    Ok = widgets::DefaultButton(*this, "ОК", layout, "Ok", dpi);
     connect(Ok, &QPushButton::clicked, this, &RecordsWindow::okClicked);
 
-    ui::SetUpDialog(*this, layout, dpi, gameWindow, ui::OutsideClose::Refused);
+    widgets::SetUpDialog(*this, layout, dpi, gameWindow, widgets::OutsideClose::Refused);
     // The keyboard starts on OK: Enter and Space press it at once.
     Ok->setFocus();
 }

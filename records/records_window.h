@@ -13,7 +13,7 @@
 
 class QPushButton;
 
-namespace krb::ui {
+namespace krb::widgets {
 class FittingLabel;
 }
 
@@ -30,7 +30,7 @@ public:
 
     // Where every control lies, in twips: the frame, the 30 labels of the
     // rows (`Number0`..`Number9`, `NameOf0`.., `ScoreOf0`..) and the button.
-    static ui::Design Layout();
+    static widgets::Design Layout();
 
     // The table as the labels show it.
     RecordTable rows() const;
@@ -52,9 +52,9 @@ public slots:
     void reject() override;
 
 private:
-    std::array<ui::FittingLabel*, kPlaces> Number_{};
-    std::array<ui::FittingLabel*, kPlaces> NameOf_{};
-    std::array<ui::FittingLabel*, kPlaces> ScoreOf_{};
+    std::array<widgets::FittingLabel*, kPlaces> Number_{};
+    std::array<widgets::FittingLabel*, kPlaces> NameOf_{};
+    std::array<widgets::FittingLabel*, kPlaces> ScoreOf_{};
     QPushButton* Ok;
 };
 

@@ -17,14 +17,14 @@ namespace krb {
 namespace {
 
 QLabel* PlainLabel(QWidget* parent, const QString& text) {
-    auto* label = new ui::FittingLabel(text, parent);
+    auto* label = new widgets::FittingLabel(text, parent);
     label->setTextFormat(Qt::PlainText);  // a score from a saved game is shown as it stands
     return label;
 }
 
 }  // namespace
 
-ui::Design YourName::Layout() {
+widgets::Design YourName::Layout() {
     return {
         {"YourName", nullptr, {0, 0, 5760, 1995}},
         {"Frame1", "YourName", {120, 0, 5532, 1932}},
@@ -40,45 +40,45 @@ YourName::YourName(QWidget* gameWindow)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("YourName");
     setWindowTitle("Представьтесь");
-    const ui::Design layout = Layout();
-    const double dpi = ui::LogicalDpi(gameWindow);
-    auto place = [&](QWidget* w, const char* name) { ui::Place(*w, layout, name, dpi); };
+    const widgets::Design layout = Layout();
+    const double dpi = widgets::LogicalDpi(gameWindow);
+    auto place = [&](QWidget* w, const char* name) { widgets::Place(*w, layout, name, dpi); };
 
     auto* Frame1 = new QFrame(this);
     place(Frame1, "Frame1");
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     // It only groups the controls: the window's title is heard once, as the
     // window's.
-    ui::SetAccessibleRole(*Frame1, QAccessible::Grouping);
+    widgets::SetAccessibleRole(*Frame1, QAccessible::Grouping);
 
     Label1 = PlainLabel(Frame1, "Вы заработали:");
     Label1->setObjectName("Label1");
-    Label1->setFont(ui::TableFont());
-    Label1->move(ui::PixelsOf(layout, "Label1", dpi).topLeft());
+    Label1->setFont(widgets::TableFont());
+    Label1->move(widgets::PixelsOf(layout, "Label1", dpi).topLeft());
     Label1->adjustSize();
 
-    YourScore = new ui::FittingLabel(QString(), Frame1);
-    YourScore->setFullFont(ui::TableFont());
+    YourScore = new widgets::FittingLabel(QString(), Frame1);
+    YourScore->setFullFont(widgets::TableFont());
     place(YourScore, "YourScore");
 
     // The window's own font is a small one; the long request must fit its
     // place whole, whatever font stands in for it here.
-    auto* Label2 = new ui::FittingLabel("Представьтесь, пожалуйста (имя небольше 20 знаков):", Frame1);
-    Label2->setFullFont(ui::WindowFont());
+    auto* Label2 = new widgets::FittingLabel("Представьтесь, пожалуйста (имя небольше 20 знаков):", Frame1);
+    Label2->setFullFont(widgets::WindowFont());
     place(Label2, "Label2");
 
     Text1 = new QLineEdit(Frame1);
     place(Text1, "Text1");
-    Text1->setFont(ui::TableFont());
+    Text1->setFont(widgets::TableFont());
     Text1->setMaxLength(kNameLength);
     Text1->setValidator(new NameValidator(Text1));
     Text1->setAccessibleName(Label2->text());
     Label2->setBuddy(Text1);
 
-    QPushButton* Ok = ui::DefaultButton(*Frame1, "ОК", layout, "Ok", dpi);
+    QPushButton* Ok = widgets::DefaultButton(*Frame1, "ОК", layout, "Ok", dpi);
     connect(Ok, &QPushButton::clicked, this, &YourName::okClicked);
 
-    ui::SetUpDialog(*this, layout, dpi, gameWindow, ui::OutsideClose::Refused);
+    widgets::SetUpDialog(*this, layout, dpi, gameWindow, widgets::OutsideClose::Refused);
     Text1->setFocus();
 }
 

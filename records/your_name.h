@@ -9,7 +9,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace krb::ui {
+namespace krb::widgets {
 class FittingLabel;
 }
 
@@ -22,7 +22,7 @@ public:
     explicit YourName(QWidget* gameWindow = nullptr);
 
     // Where every control lies, in twips. `Label1` is sized to its text.
-    static ui::Design Layout();
+    static widgets::Design Layout();
 
     // The load step: the score as the score label holds it now.
     void load(const QString& score);
@@ -42,7 +42,7 @@ public slots:
 
 private:
     QLabel* Label1;
-    ui::FittingLabel* YourScore;
+    widgets::FittingLabel* YourScore;
     QLineEdit* Text1;
 };
 

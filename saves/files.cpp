@@ -29,7 +29,7 @@ const char* const kNoDriveText = "Этот диск недоступен!";
 const char* const kNoDriveTitle = "Ошибка";
 
 // The dialog's design: its client size and its controls, in twips.
-ui::Design FilesDesign() {
+widgets::Design FilesDesign() {
     return {
         {"Files", nullptr, {0, 0, 6255, 4320}},
         {"Drive1", "Files", {120, 120, 2892, 288}},
@@ -59,7 +59,7 @@ bool DriveAvailable(const QString& root) {
 
 }  // namespace
 
-Files::Files(Prompts& prompts, QWidget* gameWindow, QString programDir)
+Files::Files(widgets::Prompts& prompts, QWidget* gameWindow, QString programDir)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       prompts_(prompts),
       programDir_(std::move(programDir)) {
@@ -120,17 +120,17 @@ Files::Files(Prompts& prompts, QWidget* gameWindow, QString programDir)
 }
 
 void Files::placeControls(QWidget* gameWindow) {
-    const ui::Design design = FilesDesign();
-    const double dpi = ui::LogicalDpi(gameWindow);
-    ui::Place(*drive1_, design, "Drive1", dpi);
-    ui::Place(*dir1_, design, "Dir1", dpi);
-    ui::Place(*file1_, design, "File1", dpi);
-    ui::Place(*command1_, design, "Command1", dpi);
-    ui::Place(*command2_, design, "Command2", dpi);
+    const widgets::Design design = FilesDesign();
+    const double dpi = widgets::LogicalDpi(gameWindow);
+    widgets::Place(*drive1_, design, "Drive1", dpi);
+    widgets::Place(*dir1_, design, "Dir1", dpi);
+    widgets::Place(*file1_, design, "File1", dpi);
+    widgets::Place(*command1_, design, "Command1", dpi);
+    widgets::Place(*command2_, design, "Command2", dpi);
     // Kept above the main window and off the task bar, as its dialog, and
     // centred by its frame once the window manager has framed it. A close
     // from outside acts as Cancel (closeEvent).
-    ui::SetUpDialog(*this, design, dpi, gameWindow, ui::OutsideClose::Allowed);
+    widgets::SetUpDialog(*this, design, dpi, gameWindow, widgets::OutsideClose::Allowed);
 }
 
 bool Files::eventFilter(QObject* watched, QEvent* event) {
@@ -205,7 +205,7 @@ void Files::okClicked() {
     if (unloaded_) return;
     const QModelIndexList picked = file1_->selectionModel()->selectedIndexes();
     if (picked.isEmpty()) {
-        prompts_.message(kNoFileText, kNoFileTitle, Icon::Warning);
+        prompts_.message(kNoFileText, kNoFileTitle, widgets::Icon::Warning);
         return;
     }
     // The directory's own path ends with a separator only at the root, and
@@ -226,7 +226,7 @@ void Files::driveChosen(int index) {
     if (!DriveAvailable(root)) {
         // The lists stay where they were; the drive list keeps showing the
         // chosen drive.
-        prompts_.message(kNoDriveText, kNoDriveTitle, Icon::Warning);
+        prompts_.message(kNoDriveText, kNoDriveTitle, widgets::Icon::Warning);
         return;
     }
     dir1_->setPath(root);

@@ -32,7 +32,7 @@ public:
     // The dialog belongs to `gameWindow`; its lists start at `programDir`,
     // with the games there listed, as its load step leaves them. Its
     // caption is "Загрузить игру".
-    Files(Prompts& prompts, QWidget* gameWindow, QString programDir);
+    Files(widgets::Prompts& prompts, QWidget* gameWindow, QString programDir);
 
     // Every mounted volume, as `Drive1` offers them at first.
     static QList<Drive> MountedDrives();
@@ -64,7 +64,7 @@ private:
     void unload();
     void placeControls(QWidget* gameWindow);
 
-    Prompts& prompts_;
+    widgets::Prompts& prompts_;
     QString programDir_;
     bool unloaded_ = false;
 

@@ -12,6 +12,8 @@
 
 namespace krb {
 
+using widgets::Icon;
+
 namespace {
 
 const char* const kReplaceQuestion = "Такой файл существует, заменить?";
@@ -65,7 +67,7 @@ std::string TooLongText(qint64 longestName) {
 
 }  // namespace
 
-void Save(session::MidEnd& game, const QString& path, Prompts& prompts) {
+void Save(session::MidEnd& game, const QString& path, widgets::Prompts& prompts) {
     if (path.isEmpty()) return;
 
     // A path without its folder (no data folder could be named for the
@@ -90,7 +92,7 @@ void Save(session::MidEnd& game, const QString& path, Prompts& prompts) {
     }
 }
 
-void LoadS(session::MidEnd& game, const QString& path, Prompts& prompts) {
+void LoadS(session::MidEnd& game, const QString& path, widgets::Prompts& prompts) {
     const SavedGame read = ReadSavedGame(path);
 
     // The board is the file's, as far as the file could be read, whatever
@@ -109,7 +111,7 @@ void LoadS(session::MidEnd& game, const QString& path, Prompts& prompts) {
     }
 }
 
-SaveLoadCommands::SaveLoadCommands(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner)
+SaveLoadCommands::SaveLoadCommands(session::MidEnd& game, widgets::Prompts& prompts, QString programDir, QWidget* owner)
     : game_(game), prompts_(prompts), programDir_(std::move(programDir)), owner_(owner) {}
 
 SaveLoadCommands::~SaveLoadCommands() { delete dialog_.data(); }

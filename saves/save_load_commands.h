@@ -22,7 +22,7 @@ namespace krb {
 // never replaced. The success message comes only once the whole file is on
 // disk; a failed save says so, as does a path without its folder, and a
 // file that holds the new game unconfirmed says that.
-void Save(session::MidEnd& game, const QString& path, Prompts& prompts);
+void Save(session::MidEnd& game, const QString& path, widgets::Prompts& prompts);
 
 // A load in three steps: the game file at `path` is read (ReadSavedGame),
 // the game in progress puts it on the board (the blink stopped, the
@@ -30,13 +30,13 @@ void Save(session::MidEnd& game, const QString& path, Prompts& prompts);
 // read, the rest empty, no sweep), and the player is told what went wrong:
 // a file that ends early or cannot be read says so; a file that is not there
 // leaves an empty board with the score as it was, and says nothing.
-void LoadS(session::MidEnd& game, const QString& path, Prompts& prompts);
+void LoadS(session::MidEnd& game, const QString& path, widgets::Prompts& prompts);
 
 class SaveLoadCommands {
 public:
     // `programDir` is where the files dialog starts and where a save goes;
     // `owner` (the main window) owns the files dialog.
-    SaveLoadCommands(session::MidEnd& game, Prompts& prompts, QString programDir, QWidget* owner);
+    SaveLoadCommands(session::MidEnd& game, widgets::Prompts& prompts, QString programDir, QWidget* owner);
     ~SaveLoadCommands();
     SaveLoadCommands(const SaveLoadCommands&) = delete;
     SaveLoadCommands& operator=(const SaveLoadCommands&) = delete;
@@ -46,7 +46,7 @@ public:
 
 private:
     session::MidEnd& game_;
-    Prompts& prompts_;
+    widgets::Prompts& prompts_;
     QString programDir_;
     QPointer<QWidget> owner_;
     QPointer<Files> dialog_;

@@ -27,7 +27,7 @@ ProgramDirs SetUpApplication(QApplication& app, const QString& filesDir) {
     UseUtf8Characters();
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
-    ApplyGameLook(app);
+    widgets::ApplyGameLook(app);
     QApplication::setWindowIcon(WindowIcon());
     ProgramDirs dirs =
         ProgramDirsOf(QCoreApplication::applicationDirPath(), PlayersDataDir(QStringLiteral(KRB_APP_ID)));
@@ -46,7 +46,7 @@ struct Program::Parts {
     sound::PulsePlayer player;
     krb::StdRandom random;
     krb::SystemClock clock;
-    QtPrompts prompts;
+    widgets::QtPrompts prompts;
     session::QtFrameClock frameClock;
     session::GameSession session{session::SessionSeams{&player, dirs.sounds, &random, &clock, &frameClock}};
     GameWindow window{session, prompts, dirs.files, PrimaryScreen()};

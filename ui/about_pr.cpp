@@ -43,15 +43,15 @@ QString CreditText() { return QStringLiteral("Програмист: Команд
 AboutPr::AboutPr(krb::session::MidEnd& game, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       game_(game),
-      dpi_(LogicalDpi(owner)) {
+      dpi_(widgets::LogicalDpi(owner)) {
     setObjectName(QStringLiteral("AboutPr"));
     setWindowTitle(QStringLiteral("О программе"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(WindowFont());
+    setFont(widgets::WindowFont());
     setSizeGripEnabled(false);
 
-    const Design layout = AboutDesignLayout();
-    auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
+    const widgets::Design layout = AboutDesignLayout();
+    auto place = [&](QWidget* w, const char* name) { widgets::Place(*w, layout, name, dpi_); };
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -62,10 +62,10 @@ AboutPr::AboutPr(krb::session::MidEnd& game, QWidget* owner)
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTitle->setPalette(black);
     place(lblTitle, "lblTitle");
-    const int roomAbove = PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle->y();
+    const int roomAbove = widgets::PixelsOf(layout, "lblDescription", dpi_).top() - lblTitle->y();
     // The title's box runs under the credit line, so the title must end
     // above it; how many lines it takes depends on the font the system has.
-    lblTitle->setFont(FontFittingWrapped(font(), TitleText(), lblTitle->width(), roomAbove));
+    lblTitle->setFont(widgets::FontFittingWrapped(font(), TitleText(), lblTitle->width(), roomAbove));
 
     auto* lblDescription = new QLabel(CreditText(), this);
     lblDescription->setTextFormat(Qt::PlainText);
@@ -73,14 +73,14 @@ AboutPr::AboutPr(krb::session::MidEnd& game, QWidget* owner)
     lblDescription->setPalette(black);
     place(lblDescription, "lblDescription");
 
-    cmdOK_ = DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
+    cmdOK_ = widgets::DefaultButton(*this, QStringLiteral("OK"), layout, "cmdOK", dpi_);
     // Shown in Latin letters, heard as the Russian word of the other
     // dialogs' buttons, not as an English one.
     cmdOK_->setAccessibleName(QStringLiteral("ОК"));
     connect(cmdOK_, &QPushButton::clicked, this, &AboutPr::cmdOKClick);
 
     QWidget* gameWindow = owner;
-    SetUpDialog(*this, layout, dpi_, gameWindow, OutsideClose::Allowed);
+    widgets::SetUpDialog(*this, layout, dpi_, gameWindow, widgets::OutsideClose::Allowed);
     // Shown without being modal: the main window is hidden meanwhile, so
     // there is nothing to keep the keyboard from.
     setModal(false);
@@ -117,9 +117,9 @@ void AboutPr::giveBackGameWindow() {
 void AboutPr::paintEvent(QPaintEvent*) {
     QPainter p(this);
     for (const Line& line : kLine1) {
-        const int x1 = TwipsToPixels(line.x1, dpi_);
-        const int x2 = TwipsToPixels(line.x2, dpi_);
-        const int y = TwipsToPixels(line.y, dpi_);
+        const int x1 = widgets::TwipsToPixels(line.x1, dpi_);
+        const int x2 = widgets::TwipsToPixels(line.x2, dpi_);
+        const int y = widgets::TwipsToPixels(line.y, dpi_);
         p.fillRect(QRect(QPoint(x1, y), QPoint(x2, y + line.width - 1)), line.colour);
     }
 }

@@ -43,7 +43,7 @@ namespace {
 class TitleBox : public QFrame {
 public:
     explicit TitleBox(QWidget* parent) : QFrame(parent) {
-        SetAccessibleRole(*this, QAccessible::Graphic);
+        widgets::SetAccessibleRole(*this, QAccessible::Graphic);
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
@@ -75,7 +75,7 @@ ScreenInfo ScreenInfoOf(const QScreen* screen) {
 
 ScreenInfo PrimaryScreen() { return ScreenInfoOf(QGuiApplication::primaryScreen()); }
 
-GameWindow::GameWindow(session::GameSession& session, krb::Prompts& prompts, const QString& filesDir,
+GameWindow::GameWindow(session::GameSession& session, krb::widgets::Prompts& prompts, const QString& filesDir,
                        const ScreenInfo& screen, QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("Game"));
@@ -84,7 +84,7 @@ GameWindow::GameWindow(session::GameSession& session, krb::Prompts& prompts, con
     // A fixed single border with a close box and no maximise or minimise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(WindowFont());
+    setFont(widgets::WindowFont());
     setAutoFillBackground(true);  // the game's ground, from the program's palette
 
     // A screen reader hears that the game is over before the name window
@@ -101,12 +101,12 @@ GameWindow::GameWindow(session::GameSession& session, krb::Prompts& prompts, con
     // Start-up. First the fitting to the screen...
     const ScreenInfo& info = screen;
     screen_ = info;
-    const Design layout = fittedLayout(info);
+    const widgets::Design layout = fittedLayout(info);
     buildControls(layout);
 
     // ...then the cells, showing the game the session dealt, and from now on
     // every frame of it.
-    Create_pole(PlacementOf(layout, "Pole0").rect);
+    Create_pole(widgets::PlacementOf(layout, "Pole0").rect);
     keys_ = std::make_unique<BoardKeys>(*board_, commands_.all());
     // The keyboard starts on the board's cursor cell, and is put back there
     // by every new game: a button takes Enter and Space only once the player
@@ -130,40 +130,40 @@ GameWindow::GameWindow(session::GameSession& session, krb::Prompts& prompts, con
     session_.attach(view);
     // The window goes away while another window of the game is up, and the
     // program ends with the game.
-    WindowFollowsGame(*this, session_);
+    widgets::WindowFollowsGame(*this, session_);
     connect(&session_, &session::GameSession::ended, this, &GameWindow::endProgram);
 
     const QSize client = sizeToControls(layout);
     // Centred on the screen when it opens (on the room the desktop leaves),
     // unless the window system places it.
     const QRect area = info.available.isEmpty() ? QRect(0, 0, info.widthPx, info.heightPx) : info.available;
-    if (!WindowSystemPlacesWindows()) move(area.center() - QPoint(client.width() / 2, client.height() / 2));
+    if (!widgets::WindowSystemPlacesWindows()) move(area.center() - QPoint(client.width() / 2, client.height() / 2));
     // On a real screen, by the outer frame the window manager puts around it.
-    if (info.framed) CentreOnScreenByFrame(*this);
+    if (info.framed) widgets::CentreOnScreenByFrame(*this);
     // The keyboard comes back from every dialog to the cell or the button it
     // left.
-    KeepKeyboardPlace(*this);
+    widgets::KeepKeyboardPlace(*this);
 }
 
 GameWindow::~GameWindow() { session_.detach(); }
 
-Design GameWindow::fittedLayout(const ScreenInfo& info) {
+widgets::Design GameWindow::fittedLayout(const ScreenInfo& info) {
     dpi_ = info.logicalDpi > 0 ? info.logicalDpi : 96.0;
-    Design layout = GameDesignLayout();
+    widgets::Design layout = GameDesignLayout();
     FitToScreen(layout, ScreenTwipsOf(info.widthPx, info.heightPx, dpi_));
     return layout;
 }
 
-QSize GameWindow::sizeToControls(const Design& layout) {
+QSize GameWindow::sizeToControls(const widgets::Design& layout) {
     // Every caption whole in its control, in a smaller font where the
     // screen made the control too small for it.
-    FitCaptions(*this);
+    widgets::FitCaptions(*this);
     // The score no larger than its caption, "Очки:".
-    static_cast<FittingLabel*>(score_)->setFullFont(label1_->font());
-    ShowBesideCaption(*label1_, *score_);
+    static_cast<widgets::FittingLabel*>(score_)->setFullFont(label1_->font());
+    widgets::ShowBesideCaption(*label1_, *score_);
     // The window's size is the room its controls take; the title bar and the
     // border come around it.
-    QSize client = PixelsOf(layout, "Game", dpi_).size();
+    QSize client = widgets::PixelsOf(layout, "Game", dpi_).size();
     for (QObject* child : children()) {
         if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
             client = client.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
@@ -180,14 +180,15 @@ QSize GameWindow::sizeToControls(const Design& layout) {
 
 void GameWindow::fitTo(const ScreenInfo& screen) {
     screen_ = screen;
-    const Design layout = fittedLayout(screen);
+    const widgets::Design layout = fittedLayout(screen);
     // Every control to its place on this screen, by the same fitting from
     // the design as at the start.
-    for (const Placement& p : layout) {
+    for (const widgets::Placement& p : layout) {
         if (p.parent == nullptr) continue;
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(p.name))) w->setGeometry(PixelsOf(layout, p.name, dpi_));
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(p.name)))
+            w->setGeometry(widgets::PixelsOf(layout, p.name, dpi_));
     }
-    board_->setCellPlaces(CellPixels(PlacementOf(layout, "Pole0").rect));
+    board_->setCellPlaces(CellPixels(widgets::PlacementOf(layout, "Pole0").rect));
     sizeToControls(layout);
     // Once the window system has told where the move put the window and
     // taken its new size.
@@ -199,7 +200,7 @@ void GameWindow::keepOnScreen() {
     // The window grown or shrunk for its new screen stays on it whole, title
     // bar included, where it can: a window the player has put somewhere
     // stays there otherwise.
-    if (WindowSystemPlacesWindows() || !screen_.framed) return;
+    if (widgets::WindowSystemPlacesWindows() || !screen_.framed) return;
     const QRect area =
         screen_.available.isEmpty() ? QRect(0, 0, screen_.widthPx, screen_.heightPx) : screen_.available;
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
@@ -239,8 +240,8 @@ void GameWindow::screenMoved(QScreen* screen) {
     fitTo(now);
 }
 
-void GameWindow::buildControls(const Design& layout) {
-    auto place = [&](QWidget* w, const char* name) { Place(*w, layout, name, dpi_); };
+void GameWindow::buildControls(const widgets::Design& layout) {
+    auto place = [&](QWidget* w, const char* name) { widgets::Place(*w, layout, name, dpi_); };
     // Each button shows its command's action.
     auto button = [&](QWidget* parent, const char* name, QAction* action) {
         auto* b = new QPushButton(parent);
@@ -256,7 +257,7 @@ void GameWindow::buildControls(const Design& layout) {
     for (const char* name : {"Pole0", "Red", "Blue", "Green", "Ser", "Brown", "ColorOfShar"}) {
         auto* box = new QWidget(this);
         place(box, name);
-        SetAccessibleRole(*box, QAccessible::Graphic);
+        widgets::SetAccessibleRole(*box, QAccessible::Graphic);
         box->hide();
     }
 
@@ -265,17 +266,17 @@ void GameWindow::buildControls(const Design& layout) {
     auto* frame1 = new QFrame(this);
     place(frame1, "Frame1");
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    SetAccessibleRole(*frame1, QAccessible::Grouping);
+    widgets::SetAccessibleRole(*frame1, QAccessible::Grouping);
 
     auto* frame2 = new QFrame(frame1);
     place(frame2, "Frame2");
     frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    SetAccessibleRole(*frame2, QAccessible::Grouping);
+    widgets::SetAccessibleRole(*frame2, QAccessible::Grouping);
     label1_ = new QLabel(QStringLiteral("Очки:"), frame2);
     place(label1_, "Label1");
-    score_ = new FittingLabel(QStringLiteral("0"), frame2);
+    score_ = new widgets::FittingLabel(QStringLiteral("0"), frame2);
     place(score_, "Score");
-    ShowBesideCaption(*label1_, *score_);
+    widgets::ShowBesideCaption(*label1_, *score_);
 
     place(new TitleBox(frame1), "Picture1");
 
@@ -311,7 +312,7 @@ std::array<QRect, krb::kCells + 1> GameWindow::CellPixels(const krb::Rect& tmpl)
     // Each cell at the place the board's rule gives it.
     const auto places = krb::CreatePole(tmpl);
     std::array<QRect, krb::kCells + 1> pixels{};
-    for (int k = 1; k <= krb::kCells; ++k) pixels[k] = TwipsToPixels(places[k], dpi_);
+    for (int k = 1; k <= krb::kCells; ++k) pixels[k] = widgets::TwipsToPixels(places[k], dpi_);
     return pixels;
 }
 
@@ -362,7 +363,7 @@ void GameWindow::cellChanged(int cell, int code) {
 
 void GameWindow::scoreChanged(const std::string& score) {
     score_->setText(QString::fromStdString(score));
-    ShowBesideCaption(*label1_, *score_);
+    widgets::ShowBesideCaption(*label1_, *score_);
     changed(score_);
     if (TurnAnnouncer* a = announcer()) a->scoreShown(score_->text());
 }

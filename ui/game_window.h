@@ -58,8 +58,8 @@ public:
     // The view of `session`, fitted to `screen`; `filesDir` holds the
     // records file and the saved games, and `prompts` are the message boxes
     // and the input box of its commands.
-    GameWindow(session::GameSession& session, krb::Prompts& prompts, const QString& filesDir, const ScreenInfo& screen,
-               QWidget* parent = nullptr);
+    GameWindow(session::GameSession& session, krb::widgets::Prompts& prompts, const QString& filesDir,
+               const ScreenInfo& screen, QWidget* parent = nullptr);
     ~GameWindow() override;
 
     // Fits the window and every control to `screen` afresh from the design,
@@ -81,11 +81,11 @@ private:
     void paintChanges() override;
     const QWindow* shownIn() const override;
 
-    Design fittedLayout(const ScreenInfo& screen);
-    QSize sizeToControls(const Design& layout);
+    widgets::Design fittedLayout(const ScreenInfo& screen);
+    QSize sizeToControls(const widgets::Design& layout);
     void keepOnScreen();
     void screenMoved(QScreen* screen);
-    void buildControls(const Design& layout);
+    void buildControls(const widgets::Design& layout);
     std::array<QRect, krb::kCells + 1> CellPixels(const krb::Rect& tmpl) const;
     void Create_pole(const krb::Rect& tmpl);
     void aboutClick();

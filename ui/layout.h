@@ -15,7 +15,7 @@ namespace krb::ui {
 // The window itself comes first. Its size is the room its controls need: the
 // window manager's frame and title bar are added around it, so nothing of
 // the panel is cut off however tall the title bar is.
-inline Design GameDesignLayout() {
+inline widgets::Design GameDesignLayout() {
     return {
         {"Game", nullptr, {0, 0, 7065, 4875}},
         {"Pole0", "Game", {120, 120, 456, 468}},
@@ -41,7 +41,7 @@ inline Design GameDesignLayout() {
 }
 
 // The about dialog is never fitted to the screen.
-inline Design AboutDesignLayout() {
+inline widgets::Design AboutDesignLayout() {
     return {
         {"AboutPr", nullptr, {0, 0, 5730, 2415}},
         {"lblTitle", "AboutPr", {120, 240, 5412, 1200}},

@@ -56,9 +56,9 @@ bool NeedsFitting(ScreenTwips screen) {
     return screen.width != static_cast<float>(kDesignWidth) && screen.height != kDesignHeight;
 }
 
-bool FitToScreen(Design& layout, ScreenTwips screen) {
+bool FitToScreen(widgets::Design& layout, ScreenTwips screen) {
     if (!NeedsFitting(screen)) return false;
-    for (Placement& p : layout) p.rect = FitRect(p.rect, screen, p.sizedToPicture);
+    for (widgets::Placement& p : layout) p.rect = FitRect(p.rect, screen, p.sizedToPicture);
     return true;
 }
 

@@ -46,6 +46,6 @@ bool NeedsFitting(ScreenTwips screen);
 // The fitting step of the start-up, which runs once: does nothing when the
 // screen does not need it, otherwise fits every placement. Returns whether
 // it fitted.
-bool FitToScreen(Design& layout, ScreenTwips screen);
+bool FitToScreen(widgets::Design& layout, ScreenTwips screen);
 
 }  // namespace krb::ui

@@ -28,12 +28,12 @@ void SpokenNotice::say(const QString& text) {
     if (bar_ == nullptr) {
         // Of no size, in the corner: it covers nothing and takes no click.
         bar_ = new QWidget(&window_);
-        SetAccessibleRole(*bar_, QAccessible::StatusBar);
+        widgets::SetAccessibleRole(*bar_, QAccessible::StatusBar);
         bar_->setGeometry(0, 0, 0, 0);
         bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
         for (QPointer<QWidget>& note : notes_) {
             note = new QWidget(bar_);
-            SetAccessibleRole(*note, QAccessible::Notification);
+            widgets::SetAccessibleRole(*note, QAccessible::Notification);
             note->setGeometry(0, 0, 0, 0);
             note->hide();
         }

@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-namespace krb::ui {
+namespace krb::widgets {
 
 QAccessibleInterface* AccessibleRoleFactory(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
@@ -11,4 +11,4 @@ QAccessibleInterface* AccessibleRoleFactory(const QString&, QObject* object) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // The interface of a widget given a role here; Qt asks it only while a
 // screen reader listens.
@@ -29,4 +29,4 @@ inline void SetAccessibleRole(QWidget& widget, QAccessible::Role role) {
     widget.setProperty("krbAccessibleRole", static_cast<int>(role));
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -14,7 +14,7 @@
 #include "board/cells.h"
 #include "widgets/twips.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // One control of a window's design: where it lies, in twips, relative to the
 // window or frame that holds it.
@@ -46,4 +46,4 @@ inline void Place(QWidget& control, const Design& design, const char* name, doub
     control.setGeometry(PixelsOf(design, name, dpi));
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

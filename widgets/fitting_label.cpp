@@ -4,7 +4,7 @@
 
 #include "widgets/look.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 FittingLabel::FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), full_(font()) {
     setTextFormat(Qt::PlainText);
@@ -39,4 +39,4 @@ void FittingLabel::fit() {
     if (fitting != font()) setFont(fitting);
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

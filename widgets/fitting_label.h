@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // A label whose font shrinks, below the size it is given, as far as its text
 // needs to stay whole within its width; a short text keeps the full size.
@@ -30,4 +30,4 @@ private:
     QString fitted_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

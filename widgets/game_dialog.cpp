@@ -18,7 +18,7 @@
 
 #include "widgets/look.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 namespace {
 
@@ -382,4 +382,4 @@ void DrawEdge(QWidget& window) {
 
 bool WindowSystemPlacesWindows() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -14,7 +14,7 @@
 
 class QPushButton;
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // Makes `window`, a window with no parent widget, a dialog of `gameWindow`:
 // a dialog-type window whose owner is the main window, modal for it, off the
@@ -90,4 +90,4 @@ void DrawEdge(QWidget& window);
 // is tried.
 bool WindowSystemPlacesWindows();
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

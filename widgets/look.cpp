@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace krb::ui {
+namespace krb::widgets {
 
 QColor GroundColour() { return QColor(212, 208, 200); }
 
@@ -227,4 +227,4 @@ void ShowBesideCaption(const QLabel& caption, QLabel& value) {
     value.setAccessibleName(caption.text() + ' ' + value.text());
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -12,7 +12,7 @@
 
 class QApplication;
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // The light grey ground of the windows, of the empty cells and of the balls'
 // pictures.
@@ -57,4 +57,4 @@ QFont FontFittingWrapped(QFont base, const QString& text, int width, int height,
 // and a screen reader hears both together ("Очки: 12").
 void ShowBesideCaption(const QLabel& caption, QLabel& value);
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace krb {
+namespace krb::widgets {
 
 enum class Icon { None, Critical, Warning, Information };
 
@@ -19,4 +19,4 @@ public:
     virtual std::string input(const std::string& prompt, const std::string& title) = 0;
 };
 
-}  // namespace krb
+}  // namespace krb::widgets

@@ -13,18 +13,18 @@
 #include "widgets/game_dialog.h"
 #include "widgets/twips.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 namespace {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QMessageBox::Icon BoxIcon(krb::Icon icon) {
+QMessageBox::Icon BoxIcon(Icon icon) {
     switch (icon) {
-        case krb::Icon::Critical: return QMessageBox::Critical;
-        case krb::Icon::Warning: return QMessageBox::Warning;
-        case krb::Icon::Information: return QMessageBox::Information;
-        case krb::Icon::None: break;
+        case Icon::Critical: return QMessageBox::Critical;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -60,7 +60,7 @@ void WidenForTitle(QMessageBox& box, double dpi) {
 
 QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
 
-void QtPrompts::message(const std::string& text, const std::string& title, krb::Icon icon) {
+void QtPrompts::message(const std::string& text, const std::string& title, Icon icon) {
     QMessageBox box(BoxIcon(icon), Utf8(title), Utf8(text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
@@ -104,4 +104,4 @@ std::string QtPrompts::input(const std::string& prompt, const std::string& title
     return dialog.textValue().toStdString();
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -7,16 +7,16 @@
 
 #include "widgets/prompts.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
-class QtPrompts : public krb::Prompts {
+class QtPrompts : public Prompts {
 public:
     // `parent` is the window the dialogs belong to; it may be hidden.
     explicit QtPrompts(QWidget* parent = nullptr);
     // For a window made after its prompts.
     void setParentWindow(QWidget* parent) { parent_ = parent; }
 
-    void message(const std::string& text, const std::string& title, krb::Icon icon) override;
+    void message(const std::string& text, const std::string& title, Icon icon) override;
     bool askYesNo(const std::string& text, const std::string& title) override;
     std::string input(const std::string& prompt, const std::string& title) override;
 
@@ -24,4 +24,4 @@ private:
     QPointer<QWidget> parent_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -12,7 +12,7 @@
 
 #include "board/cells.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 // The logical DPI of the screen a widget is on (of the primary screen when
 // it has none yet); 96 when no screen is known at all.
@@ -39,4 +39,4 @@ inline QRect TwipsToPixels(const krb::Rect& r, double dpi) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

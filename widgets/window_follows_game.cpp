@@ -6,7 +6,7 @@
 #include "session/mid_end.h"
 #include "widgets/game_dialog.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 
 void WindowFollowsGame(QWidget& window, session::MidEnd& game) {
     QObject::connect(&game, &session::MidEnd::suspended, &window, [w = QPointer<QWidget>(&window)](session::Away away) {
@@ -19,4 +19,4 @@ void WindowFollowsGame(QWidget& window, session::MidEnd& game) {
                      [w = QPointer<QWidget>(&window)] { GiveBackGameWindow(w); });
 }
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -10,8 +10,8 @@ namespace krb::session {
 class MidEnd;
 }
 
-namespace krb::ui {
+namespace krb::widgets {
 
 void WindowFollowsGame(QWidget& window, session::MidEnd& game);
 
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -132,7 +132,7 @@ struct Looks {
     std::array<QImage, 6> picture;
     Looks() {
         picture[0] = QImage(krb::ui::kBallWidth, krb::ui::kBallHeight, QImage::Format_RGB32);
-        picture[0].fill(krb::ui::GroundColour());
+        picture[0].fill(krb::widgets::GroundColour());
         for (int code = 1; code <= 5; ++code)
             picture[code] = krb::ui::BallPicture(code, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -400,7 +400,7 @@ int WindowSize(int sw, int sh) {
 // pixels.
 int Balls(const QImage& shot, QPoint window, int sw, int sh, double dpr) {
     const Screen s = ScreenOf(sw, sh);
-    const QColor ground = krb::ui::GroundColour();
+    const QColor ground = krb::widgets::GroundColour();
     const int line = std::max(1, static_cast<int>(std::floor(dpr)));
     int balls = 0, cut = 0, bw = 0, bh = 0;
     for (int k = 1; k <= 100; ++k) {

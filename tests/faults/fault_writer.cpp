@@ -34,11 +34,11 @@ namespace {
 
 // The replace question is answered Yes; a failed save ends the writer, which
 // the test sees as an exit of its own instead of the kill.
-class Answers : public krb::Prompts {
+class Answers : public krb::widgets::Prompts {
 public:
     bool failed = false;
-    void message(const std::string& text, const std::string&, krb::Icon icon) override {
-        if (icon == krb::Icon::Critical) {
+    void message(const std::string& text, const std::string&, krb::widgets::Icon icon) override {
+        if (icon == krb::widgets::Icon::Critical) {
             std::fprintf(stderr, "save failed: %s\n", text.c_str());
             failed = true;
         }
@@ -51,13 +51,13 @@ public:
 }  // namespace
 
 // What the player is told of one save, or of one write of the table.
-class Told : public krb::Prompts {
+class Told : public krb::widgets::Prompts {
 public:
     std::string text = "nothing";
     int status = 0;
-    void message(const std::string& t, const std::string&, krb::Icon icon) override {
+    void message(const std::string& t, const std::string&, krb::widgets::Icon icon) override {
         text = t;
-        status = icon == krb::Icon::Critical ? 3 : icon == krb::Icon::Warning ? 4 : 0;
+        status = icon == krb::widgets::Icon::Critical ? 3 : icon == krb::widgets::Icon::Warning ? 4 : 0;
     }
     bool askYesNo(const std::string&, const std::string&) override { return true; }
     std::string input(const std::string&, const std::string&) override { return {}; }

@@ -30,19 +30,19 @@
 
 namespace {
 
-class Told : public krb::Prompts {
+class Told : public krb::widgets::Prompts {
 public:
     bool any = false;
-    void message(const std::string& text, const std::string&, krb::Icon) override {
+    void message(const std::string& text, const std::string&, krb::widgets::Icon) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
         any = true;
     }
     bool askYesNo(const std::string& text, const std::string& title) override {
-        message(text, title, krb::Icon::None);
+        message(text, title, krb::widgets::Icon::None);
         return false;
     }
     std::string input(const std::string& text, const std::string& title) override {
-        message(text, title, krb::Icon::None);
+        message(text, title, krb::widgets::Icon::None);
         return {};
     }
 };

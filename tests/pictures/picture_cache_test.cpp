@@ -35,7 +35,8 @@ TEST(PictureCache, EachRatioAndSizeHasItsOwnPicture) {
     EXPECT_EQ(atAlmost1.devicePixelRatio(), 1.0004);
     EXPECT_EQ(CellPicture(1, QSize(30, 31), 1.0).size(), QSize(30, 31));
     EXPECT_EQ(CellPicture(1, QSize(40, 41), 1.0).size(), QSize(40, 41));
-    EXPECT_EQ(CellPicture(0, QSize(30, 31), 1.0).toImage().pixelColor(15, 15), GroundColour()) << "an empty cell";
+    EXPECT_EQ(CellPicture(0, QSize(30, 31), 1.0).toImage().pixelColor(15, 15), widgets::GroundColour())
+        << "an empty cell";
     EXPECT_NE(Image(CellPicture(1, QSize(30, 31), 1.0)), Image(CellPicture(2, QSize(30, 31), 1.0)));
 }
 

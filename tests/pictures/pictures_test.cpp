@@ -59,15 +59,15 @@ TEST(BallPicture, ShadedBallOnLightGreyAtEveryPixelRatio) {
             ASSERT_FALSE(pm.isNull());
             EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(34, 35)) << code << " at " << dpr;
             EXPECT_EQ(pm.width(), static_cast<int>(std::ceil(34 * dpr))) << "drawn at the device's pixels";
-            EXPECT_EQ(Pixel(pm, 0, 0), GroundColour());
-            EXPECT_EQ(Pixel(pm, 33, 34), GroundColour());
+            EXPECT_EQ(Pixel(pm, 0, 0), widgets::GroundColour());
+            EXPECT_EQ(Pixel(pm, 33, 34), widgets::GroundColour());
             // The body below right of the highlight is the ball's colour...
             EXPECT_EQ(NearestCode(Pixel(pm, 19, 20)), code) << code << " at " << dpr;
             // ...lit from the upper left and shaded towards the lower right.
             EXPECT_GT(Pixel(pm, 10, 10).value(), Pixel(pm, 24, 25).value()) << code;
             // The whole ball lies within the 30 x 31 a design-size cell shows.
-            EXPECT_EQ(Pixel(pm, 30, 15), GroundColour()) << code;
-            EXPECT_EQ(Pixel(pm, 15, 31), GroundColour()) << code;
+            EXPECT_EQ(Pixel(pm, 30, 15), widgets::GroundColour()) << code;
+            EXPECT_EQ(Pixel(pm, 15, 31), widgets::GroundColour()) << code;
             // The picture the cells share is the ball drawn afresh, mark and all.
             EXPECT_EQ(pm.toImage().convertToFormat(QImage::Format_RGB32), BallImage(code, dpr)) << code;
         }
@@ -218,12 +218,12 @@ TEST(BoardView, ShowsEachCellsPictureAtItsTopLeftUnscaledAndClipped) {
         EXPECT_EQ(at, QPoint(0, 6 * c.size.height()));
         // Inside the cell's edge the picture stands pixel for pixel at the top left.
         for (const QPoint p : {QPoint(15, 15), QPoint(19, 20), QPoint(8, 24)}) {
-            const QColor expected = c.code ? ball.pixelColor(p) : GroundColour();
+            const QColor expected = c.code ? ball.pixelColor(p) : widgets::GroundColour();
             EXPECT_EQ(shot.pixelColor(at + p), expected) << c.code << " at " << p.x() << "," << p.y();
         }
         // A larger cell shows ground beyond the picture: it is not stretched.
         if (c.size.width() > 40) {
-            EXPECT_EQ(shot.pixelColor(at + QPoint(45, 50)), GroundColour());
+            EXPECT_EQ(shot.pixelColor(at + QPoint(45, 50)), widgets::GroundColour());
         }
         // The cell below shows its own ball from its own top left.
         const QImage brown = BallPicture(4, shot.devicePixelRatio()).toImage();

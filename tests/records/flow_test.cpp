@@ -136,7 +136,7 @@ TEST_F(Flow, AnEmptyNameIsRefusedEachTime) {
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_EQ(nameWindow()->focusWidget(), Control<QLineEdit>(nameWindow(), "Text1")) << "back in the name box";
     }
-    const test::ScriptedPrompts::Message warning{"Введите имя!", "Ввод имени", Icon::Warning};
+    const test::ScriptedPrompts::Message warning{"Введите имя!", "Ввод имени", widgets::Icon::Warning};
     EXPECT_EQ(prompts.messages, (std::vector{warning, warning}));
     ASSERT_NE(nameWindow(), nullptr);
     EXPECT_TRUE(nameWindow()->isVisible());
@@ -243,7 +243,7 @@ TEST_F(Flow, AFailedWriteIsReportedAndTheBoardComesBack) {
     EXPECT_EQ(shown(), Table({{"Вася", "0"}})) << "a directory reads as no file";
     closeTable();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, Icon::Critical);
+    EXPECT_EQ(prompts.messages[0].icon, widgets::Icon::Critical);
     EXPECT_EQ(prompts.messages[0].text, "Не удалось записать таблицу рекордов!");
     expectMainWindowBack();
 }
@@ -427,8 +427,9 @@ TEST_F(Flow, ATableThatCannotBeReadAgainIsNotWrittenOver) {
         }
         expectMainWindowBack();
         EXPECT_EQ(ReadAll(path()), ten) << "the ten rows were written over";
-        EXPECT_EQ(prompts.messages, (std::vector<test::ScriptedPrompts::Message>{
-                                        {"Не удалось записать таблицу рекордов!", "Ошибка записи", Icon::Critical}}));
+        EXPECT_EQ(prompts.messages,
+                  (std::vector<test::ScriptedPrompts::Message>{
+                      {"Не удалось записать таблицу рекордов!", "Ошибка записи", widgets::Icon::Critical}}));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"records"});
     }
 }
@@ -487,7 +488,7 @@ TEST_F(Flow, ATableTheDiskDidNotConfirmIsToldAsWritten) {
     EXPECT_EQ(prompts.messages,
               (std::vector<test::ScriptedPrompts::Message>{
                   {"Таблица рекордов записана, но система не подтвердила, что она сохранена на диске!", "Ошибка записи",
-                   Icon::Warning}}));
+                   widgets::Icon::Warning}}));
 }
 
 }  // namespace

@@ -30,16 +30,16 @@ inline void PrintTo(const RecordRow& row, std::ostream* os) {
 namespace test {
 
 // Every message box in order; questions and input boxes are not expected here.
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public widgets::Prompts {
 public:
     struct Message {
         std::string text, title;
-        Icon icon;
+        widgets::Icon icon;
         bool operator==(const Message&) const = default;
     };
     std::vector<Message> messages;
 
-    void message(const std::string& text, const std::string& title, Icon icon) override {
+    void message(const std::string& text, const std::string& title, widgets::Icon icon) override {
         messages.push_back({text, title, icon});
     }
     bool askYesNo(const std::string& text, const std::string&) override {

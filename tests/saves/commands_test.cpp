@@ -29,7 +29,7 @@
 
 namespace {
 
-using krb::Icon;
+using krb::widgets::Icon;
 using krb::test::InputBox;
 using krb::test::MessageBox;
 using krb::test::Question;

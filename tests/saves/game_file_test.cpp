@@ -27,7 +27,7 @@
 
 namespace {
 
-using krb::Icon;
+using krb::widgets::Icon;
 using krb::test::Event;
 using krb::test::MessageBox;
 using krb::test::Question;

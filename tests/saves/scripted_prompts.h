@@ -18,18 +18,18 @@ struct Shown {
     enum Kind { Message, Question, Input } kind;
     std::string text;
     std::string title;
-    Icon icon = Icon::None;
+    widgets::Icon icon = widgets::Icon::None;
     bool operator==(const Shown&) const = default;
 };
 
-inline Shown MessageBox(const std::string& text, const std::string& title, Icon icon) {
+inline Shown MessageBox(const std::string& text, const std::string& title, widgets::Icon icon) {
     return {Shown::Message, text, title, icon};
 }
 inline Shown Question(const std::string& text, const std::string& title) {
-    return {Shown::Question, text, title, Icon::None};
+    return {Shown::Question, text, title, widgets::Icon::None};
 }
 inline Shown InputBox(const std::string& prompt, const std::string& title) {
-    return {Shown::Input, prompt, title, Icon::None};
+    return {Shown::Input, prompt, title, widgets::Icon::None};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Shown& s) {
@@ -38,7 +38,7 @@ inline std::ostream& operator<<(std::ostream& os, const Shown& s) {
               << static_cast<int>(s.icon);
 }
 
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public widgets::Prompts {
 public:
     std::deque<bool> answers;        // Yes (true) or No, in order
     std::deque<std::string> inputs;  // what the input box gets typed, in order
@@ -46,7 +46,7 @@ public:
     // Called while each box is up, to look at the world at that moment.
     std::function<void(const Shown&)> whileShown;
 
-    void message(const std::string& text, const std::string& title, Icon icon) override {
+    void message(const std::string& text, const std::string& title, widgets::Icon icon) override {
         show(MessageBox(text, title, icon));
     }
     bool askYesNo(const std::string& text, const std::string& title) override {

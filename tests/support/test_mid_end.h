@@ -42,7 +42,7 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
         mainWindow = std::make_unique<QWidget>();
         mainWindow->setObjectName("Game");
-        ui::WindowFollowsGame(*mainWindow, *this);
+        widgets::WindowFollowsGame(*mainWindow, *this);
     }
 
     const Game& game() const override { return rules; }

@@ -87,18 +87,18 @@ public:
 };
 
 // Answers the input box with `name` and takes every message box as read.
-class NamingPrompts : public krb::Prompts {
+class NamingPrompts : public krb::widgets::Prompts {
 public:
     std::string name;
     std::vector<std::string> messages;
-    void message(const std::string& text, const std::string&, krb::Icon) override { messages.push_back(text); }
+    void message(const std::string& text, const std::string&, krb::widgets::Icon) override { messages.push_back(text); }
     bool askYesNo(const std::string&, const std::string&) override { return true; }
     std::string input(const std::string&, const std::string&) override { return name; }
 };
 
-class NoPrompts : public krb::Prompts {
+class NoPrompts : public krb::widgets::Prompts {
 public:
-    void message(const std::string& text, const std::string&, krb::Icon) override {
+    void message(const std::string& text, const std::string&, krb::widgets::Icon) override {
         ADD_FAILURE() << "a message: " << text;
     }
     bool askYesNo(const std::string& text, const std::string&) override {
@@ -164,7 +164,7 @@ protected:
     // sounds in `sounds` and its files in `files`, this directory unless
     // given.
     void open(ScreenInfo screen = ScreenInfo{640, 480, 96, {}}, sound::SoundPlayer* player = nullptr,
-              krb::Prompts* with = nullptr, QString files = {}, QString sounds = {}) {
+              krb::widgets::Prompts* with = nullptr, QString files = {}, QString sounds = {}) {
         window.reset();
         session.reset();
         sound.clock = &frames;

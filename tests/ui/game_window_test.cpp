@@ -170,7 +170,7 @@ TEST_F(GameWindowTest, FittedAgainForAnotherScreenAsIfStartedThereAndBackAsItWas
 // ground, or much darker than it; not the ground in the ball's soft shadow,
 // which only darkens it a little.
 bool OfABall(const QColor& c) {
-    const QColor g = GroundColour();
+    const QColor g = widgets::GroundColour();
     // Nor the keyboard's cursor, a plain near-black frame.
     const int top = std::max({c.red(), c.green(), c.blue()}), bottom = std::min({c.red(), c.green(), c.blue()});
     if (top < 48 && top - bottom < 8) return false;

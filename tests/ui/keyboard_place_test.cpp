@@ -82,7 +82,7 @@ protected:
     krb::test::FixedClock clock;
     krb::test::FakePlayer sound;
     session::QtFrameClock frames;
-    QtPrompts prompts;
+    widgets::QtPrompts prompts;
     QTemporaryDir dir;
     std::unique_ptr<session::GameSession> session;
     std::unique_ptr<GameWindow> window;

@@ -75,19 +75,19 @@ TEST(FitToScreen, StartUpCases) {
              Case{"a very tall screen", {16200, 57600}, true, {0, 0, 11922, 39000}, {202, 960, 769, 3744},
                   {8100, 0, 3665, 38496}, {1620, 960, 570, 585}, {202, 34560, 3260, 2976}},
          }) {
-        Design layout = GameDesignLayout();
+        widgets::Design layout = GameDesignLayout();
         EXPECT_EQ(FitToScreen(layout, c.screen), c.scaled) << c.what;
-        EXPECT_EQ(PlacementOf(layout, "Game").rect, c.window) << c.what;
-        EXPECT_EQ(PlacementOf(layout, "Pole0").rect, c.pole0) << c.what;
-        EXPECT_EQ(PlacementOf(layout, "Frame1").rect, c.frame1) << c.what;
-        EXPECT_EQ(PlacementOf(layout, "Red").rect, c.red) << c.what;
-        EXPECT_EQ(PlacementOf(layout, "ExitPr").rect, c.exitPr) << c.what;
+        EXPECT_EQ(widgets::PlacementOf(layout, "Game").rect, c.window) << c.what;
+        EXPECT_EQ(widgets::PlacementOf(layout, "Pole0").rect, c.pole0) << c.what;
+        EXPECT_EQ(widgets::PlacementOf(layout, "Frame1").rect, c.frame1) << c.what;
+        EXPECT_EQ(widgets::PlacementOf(layout, "Red").rect, c.red) << c.what;
+        EXPECT_EQ(widgets::PlacementOf(layout, "ExitPr").rect, c.exitPr) << c.what;
     }
 }
 
 TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
-    Design layout = GameDesignLayout();
-    const Design design = layout;
+    widgets::Design layout = GameDesignLayout();
+    const widgets::Design design = layout;
     ASSERT_TRUE(FitToScreen(layout, {19200, 14400}));
     ASSERT_EQ(layout.size(), design.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
@@ -100,10 +100,10 @@ TEST(FitToScreen, EveryControlOfTheDesignIsFitted) {
 }
 
 TEST(Design, ANameTheTableDoesNotHoldIsAnError) {
-    const Design layout = GameDesignLayout();
-    EXPECT_EQ(PlacementOf(layout, "ExitPr").rect, (krb::Rect{120, 4320, 1932, 372}));
-    EXPECT_THROW(PlacementOf(layout, "Exit"), std::out_of_range);
-    EXPECT_THROW(PlacementOf(AboutDesignLayout(), "NewGame"), std::out_of_range);
+    const widgets::Design layout = GameDesignLayout();
+    EXPECT_EQ(widgets::PlacementOf(layout, "ExitPr").rect, (krb::Rect{120, 4320, 1932, 372}));
+    EXPECT_THROW(widgets::PlacementOf(layout, "Exit"), std::out_of_range);
+    EXPECT_THROW(widgets::PlacementOf(AboutDesignLayout(), "NewGame"), std::out_of_range);
 }
 
 }  // namespace

@@ -28,12 +28,12 @@
 #include "ui/game_window.h"
 #include "widgets/look.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 namespace {
 
-class Silent : public krb::Prompts {
+class Silent : public Prompts {
 public:
-    void message(const std::string&, const std::string&, krb::Icon) override {}
+    void message(const std::string&, const std::string&, Icon) override {}
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     std::string input(const std::string&, const std::string&) override { return {}; }
 };
@@ -73,15 +73,15 @@ struct GameWindows {
     Silent prompts;
     session::GameSession session;
     krb::test::TestMidEnd midEnd;
-    std::unique_ptr<GameWindow> game;
+    std::unique_ptr<ui::GameWindow> game;
     std::vector<std::unique_ptr<QWidget>> dialogs;
 
     GameWindows() {
-        game = std::make_unique<GameWindow>(session, prompts, dir.path(), ScreenInfo{640, 480, 96, {}});
+        game = std::make_unique<ui::GameWindow>(session, prompts, dir.path(), ui::ScreenInfo{640, 480, 96, {}});
         dialogs.emplace_back(new krb::Files(prompts, game.get(), dir.path()));
         dialogs.emplace_back(new krb::RecordsWindow(game.get()));
         dialogs.emplace_back(new krb::YourName(game.get()));
-        dialogs.emplace_back(new AboutPr(midEnd, midEnd.mainWindow.get()));
+        dialogs.emplace_back(new ui::AboutPr(midEnd, midEnd.mainWindow.get()));
     }
     std::vector<QWidget*> all() {
         std::vector<QWidget*> windows{game.get()};
@@ -183,4 +183,4 @@ TEST_F(GameLook, EveryCaptionFitsItsControlAtALargeDesktopFont) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::widgets

@@ -15,7 +15,7 @@
 #include "widgets/game_dialog.h"
 #include "widgets/qt_prompts.h"
 
-namespace krb::ui {
+namespace krb::widgets {
 namespace {
 
 // Runs `answer` on the modal dialog once it is up.
@@ -38,10 +38,10 @@ QPushButton* ButtonTitled(QWidget* dialog, const QString& text) {
 }
 
 TEST(QtPrompts, MessageShowsTextTitleAndIcon) {
-    struct Case { krb::Icon icon; QMessageBox::Icon shown; };
-    for (const Case& c : {Case{krb::Icon::Critical, QMessageBox::Critical},
-                          Case{krb::Icon::Warning, QMessageBox::Warning},
-                          Case{krb::Icon::Information, QMessageBox::Information}}) {
+    struct Case { Icon icon; QMessageBox::Icon shown; };
+    for (const Case& c : {Case{Icon::Critical, QMessageBox::Critical},
+                          Case{Icon::Warning, QMessageBox::Warning},
+                          Case{Icon::Information, QMessageBox::Information}}) {
         QString text, title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         WhenModal([&](QWidget* w) {
@@ -121,7 +121,7 @@ TEST(QtPrompts, ABoxBelongsToTheWindowInFront) {
         if (auto* b = box->findChild<QPushButton*>()) okText = b->text();
         qobject_cast<QDialog*>(box)->accept();
     });
-    prompts.message("Игра удачно сохранена!", "Игра сохранена!", krb::Icon::Information);
+    prompts.message("Игра удачно сохранена!", "Игра сохранена!", Icon::Information);
     EXPECT_EQ(owner, game.windowHandle());
     EXPECT_EQ(okText, "ОК") << "Cyrillic, as every ОК of the game";
 
@@ -132,14 +132,14 @@ TEST(QtPrompts, ABoxBelongsToTheWindowInFront) {
         owner = box->windowHandle()->transientParent();
         qobject_cast<QDialog*>(box)->accept();
     });
-    prompts.message("Введите имя!", "Ввод имени", krb::Icon::Warning);
+    prompts.message("Введите имя!", "Ввод имени", Icon::Warning);
     EXPECT_EQ(owner, dialog.windowHandle());
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::widgets
 
-namespace krb::ui {
+namespace krb::widgets {
 namespace {
 
 // The line round a dialog where the window system draws no frame (a Wayland
@@ -176,4 +176,4 @@ TEST(DialogEdge, EverySideOfTheDialogIsLinedInADarkColour) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::widgets
