@@ -37,19 +37,19 @@ namespace {
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 
 // What a load tells the player, in a word.
-const char* Told(krb::SavedGame::Damage damage) {
+const char* Told(krb::saves::SavedGame::Damage damage) {
     switch (damage) {
-        case krb::SavedGame::Damage::None: return "none";
-        case krb::SavedGame::Damage::Missing: return "missing";
-        case krb::SavedGame::Damage::Unreadable: return "unreadable";
-        case krb::SavedGame::Damage::EndsEarly: return "damaged";
+        case krb::saves::SavedGame::Damage::None: return "none";
+        case krb::saves::SavedGame::Damage::Missing: return "missing";
+        case krb::saves::SavedGame::Damage::Unreadable: return "unreadable";
+        case krb::saves::SavedGame::Damage::EndsEarly: return "damaged";
     }
     return "?";
 }
 
 // A load as `LoadS` makes it: the file read, then put on the board.
-krb::SavedGame::Damage Load(krb::Game& game, const QString& path) {
-    const krb::SavedGame read = krb::ReadSavedGame(path);
+krb::saves::SavedGame::Damage Load(krb::Game& game, const QString& path) {
+    const krb::saves::SavedGame read = krb::saves::ReadSavedGame(path);
     krb::Position position = read.position;
     if (!read.scoreRead) position.score = game.score();
     game.loadPosition(position);
@@ -80,7 +80,7 @@ int LoadOnce(const char* path, const char* warmUp) {
     const long before = StatusKb("VmHWM");
     const QString file = QString::fromLocal8Bit(path);
     const auto start = std::chrono::steady_clock::now();
-    const krb::SavedGame::Damage damage = Load(game, file);
+    const krb::saves::SavedGame::Damage damage = Load(game, file);
     const auto end = std::chrono::steady_clock::now();
     const long after = StatusKb("VmHWM");
     std::printf("%.4f %ld %s\n", std::chrono::duration<double, std::milli>(end - start).count(),

@@ -2,7 +2,7 @@
 
 #include "textfiles/fields.h"
 
-namespace krb {
+namespace krb::records {
 
 bool NameCharAllowed(QChar ch) {
     if (ch == QChar('"') || ch.category() == QChar::Other_Control) return false;
@@ -18,4 +18,4 @@ bool NameAllowed(const QString& name) {
     return true;
 }
 
-}  // namespace krb
+}  // namespace krb::records

@@ -5,7 +5,7 @@
 #include <QChar>
 #include <QString>
 
-namespace krb {
+namespace krb::records {
 
 constexpr int kNameLength = 20;
 
@@ -17,4 +17,4 @@ bool NameCharAllowed(QChar ch);
 // A whole name the rule takes.
 bool NameAllowed(const QString& name);
 
-}  // namespace krb
+}  // namespace krb::records

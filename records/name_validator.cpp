@@ -1,9 +1,9 @@
 #include "records/name_validator.h"
 
-namespace krb {
+namespace krb::records {
 
 QValidator::State NameValidator::validate(QString& input, int& /*pos*/) const {
     return NameAllowed(input) ? Acceptable : Invalid;
 }
 
-}  // namespace krb
+}  // namespace krb::records

@@ -6,7 +6,7 @@
 
 #include "records/name_rule.h"
 
-namespace krb {
+namespace krb::records {
 
 // Refuses a text the rule does not take, the way the box refuses a 21st
 // character: the key or the paste has no effect.
@@ -16,4 +16,4 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
-}  // namespace krb
+}  // namespace krb::records

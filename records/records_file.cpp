@@ -20,7 +20,7 @@
 #include "textfiles/file_calls.h"
 #include "board/score.h"
 
-namespace krb {
+namespace krb::records {
 
 namespace {
 
@@ -222,4 +222,4 @@ textfiles::WriteResult WriteAfterGame(const QString& path, const RecordsRead& be
     return WriteTable(path, table);
 }
 
-}  // namespace krb
+}  // namespace krb::records

@@ -11,7 +11,7 @@
 
 #include "textfiles/fields.h"
 
-namespace krb {
+namespace krb::records {
 
 struct RecordRow {
     QString name;
@@ -93,4 +93,4 @@ int EnterScore(RecordTable& table, const QString& score, const QString& name);
 textfiles::WriteResult WriteAfterGame(const QString& path, const RecordsRead& before, const RecordTable& shown,
                                       const QString& score, const QString& name, RecordTable* written = nullptr);
 
-}  // namespace krb
+}  // namespace krb::records

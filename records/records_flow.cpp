@@ -5,7 +5,7 @@
 #include <utility>
 
 
-namespace krb {
+namespace krb::records {
 
 namespace {
 
@@ -115,4 +115,4 @@ void RecordsFlow::recordOk() {
     gameOver_ = false;
 }
 
-}  // namespace krb
+}  // namespace krb::records

@@ -13,7 +13,7 @@
 #include "records/records_window.h"
 #include "records/your_name.h"
 
-namespace krb {
+namespace krb::records {
 
 class RecordsFlow : public QObject {
     Q_OBJECT
@@ -62,4 +62,4 @@ private:
     QString enteredScore_;  // the score the load step entered
 };
 
-}  // namespace krb
+}  // namespace krb::records

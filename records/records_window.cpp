@@ -11,7 +11,7 @@
 #include "widgets/look.h"
 #include "widgets/twips.h"
 
-namespace krb {
+namespace krb::records {
 
 namespace {
 
@@ -144,4 +144,4 @@ QString RecordsWindow::Spoken(const RecordTable& table, int own, bool gameOver) 
 
 void RecordsWindow::reject() { Ok->click(); }
 
-}  // namespace krb
+}  // namespace krb::records

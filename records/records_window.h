@@ -17,7 +17,7 @@ namespace krb::widgets {
 class FittingLabel;
 }
 
-namespace krb {
+namespace krb::records {
 
 class RecordsWindow : public QDialog {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     QPushButton* Ok;
 };
 
-}  // namespace krb
+}  // namespace krb::records

@@ -12,7 +12,7 @@
 #include "records/name_validator.h"
 #include "widgets/twips.h"
 
-namespace krb {
+namespace krb::records {
 
 namespace {
 
@@ -89,4 +89,4 @@ void YourName::load(const QString& score) {
 
 void YourName::reject() {}
 
-}  // namespace krb
+}  // namespace krb::records

@@ -13,7 +13,7 @@ namespace krb::widgets {
 class FittingLabel;
 }
 
-namespace krb {
+namespace krb::records {
 
 class YourName : public QDialog {
     Q_OBJECT
@@ -46,4 +46,4 @@ private:
     QLineEdit* Text1;
 };
 
-}  // namespace krb
+}  // namespace krb::records

@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-namespace krb {
+namespace krb::saves {
 
 namespace {
 
@@ -81,4 +81,4 @@ void DirList::fill() {
     if (open != nullptr) setCurrentItem(open);
 }
 
-}  // namespace krb
+}  // namespace krb::saves

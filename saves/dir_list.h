@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace krb {
+namespace krb::saves {
 
 class DirList : public QListWidget {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     QIcon closedIcon_;
 };
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -19,7 +19,7 @@
 #include "widgets/design.h"
 #include "widgets/game_dialog.h"
 
-namespace krb {
+namespace krb::saves {
 
 namespace {
 
@@ -247,4 +247,4 @@ void Files::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace krb
+}  // namespace krb::saves

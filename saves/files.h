@@ -15,7 +15,7 @@ class QComboBox;
 class QListView;
 class QPushButton;
 
-namespace krb {
+namespace krb::saves {
 
 class DirList;
 class GameList;
@@ -76,4 +76,4 @@ private:
     QPushButton* command2_ = nullptr;
 };
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -15,7 +15,7 @@
 #include "textfiles/file_calls.h"
 #include "board/score.h"
 
-namespace krb {
+namespace krb::saves {
 
 namespace {
 
@@ -113,4 +113,4 @@ SavedGame ReadSavedGame(const QString& path) {
     return read;
 }
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -14,7 +14,7 @@
 #include "board/game.h"
 #include "textfiles/fields.h"
 
-namespace krb {
+namespace krb::saves {
 
 // What reading a saved game gave: the score and the codes as far as the
 // file could be read, and what kept it from being read whole.
@@ -42,4 +42,4 @@ QByteArray SavedGameBytes(const Position& position);
 // would load back as it was. A failed write leaves the old file whole.
 textfiles::WriteResult WriteSavedGame(const QString& path, const Position& position);
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -6,7 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-namespace krb {
+namespace krb::saves {
 
 namespace {
 
@@ -123,4 +123,4 @@ QVariant GameList::data(const QModelIndex& index, int role) const {
     return name(index.row());
 }
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace krb {
+namespace krb::saves {
 
 class GameList : public QAbstractListModel {
     Q_OBJECT
@@ -50,4 +50,4 @@ private:
     QStringList subfolders_;
 };
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -10,7 +10,7 @@
 #include "saves/game_file.h"
 #include "textfiles/file_calls.h"
 
-namespace krb {
+namespace krb::saves {
 
 using widgets::Icon;
 
@@ -159,4 +159,4 @@ void SaveLoadCommands::loadingClicked() {
     dialog_->show();
 }
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -14,7 +14,7 @@
 #include "session/mid_end.h"
 #include "widgets/prompts.h"
 
-namespace krb {
+namespace krb::saves {
 
 // Writes the game's position to the game file at `path`; nothing happens
 // when the path is empty. Asks before replacing a file, with the selection
@@ -52,4 +52,4 @@ private:
     QPointer<Files> dialog_;
 };
 
-}  // namespace krb
+}  // namespace krb::saves

@@ -94,8 +94,8 @@ GameWindow::GameWindow(session::GameSession& session, krb::widgets::Prompts& pro
     });
     // The records table takes over a full board, the saved games the save
     // and load buttons; both talk to the game in progress.
-    recordsFlow_ = std::make_unique<krb::RecordsFlow>(session_, prompts, filesDir, this);
-    saveLoad_ = std::make_unique<krb::SaveLoadCommands>(session_, prompts, filesDir, this);
+    recordsFlow_ = std::make_unique<krb::records::RecordsFlow>(session_, prompts, filesDir, this);
+    saveLoad_ = std::make_unique<krb::saves::SaveLoadCommands>(session_, prompts, filesDir, this);
     heldKeys_ = std::make_unique<HeldKeysActOnce>();
 
     // Start-up. First the fitting to the screen...

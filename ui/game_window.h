@@ -103,9 +103,9 @@ private:
     QScreen* watched_ = nullptr;  // whose changes fit the window again
     bool watchingScreen_ = false;
 
-    std::unique_ptr<krb::RecordsFlow> recordsFlow_;
+    std::unique_ptr<krb::records::RecordsFlow> recordsFlow_;
     std::unique_ptr<HeldKeysActOnce> heldKeys_;
-    std::unique_ptr<krb::SaveLoadCommands> saveLoad_;
+    std::unique_ptr<krb::saves::SaveLoadCommands> saveLoad_;
 
     BoardView* board_ = nullptr;  // `Pole`, the 100 cells
     Commands commands_;

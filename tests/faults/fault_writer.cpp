@@ -69,25 +69,25 @@ int Go() {
     return 0;
 }
 
-int Once(const char* what, krb::faults::TestMidEnd (&positions)[2], const krb::RecordTable (&tables)[2],
+int Once(const char* what, krb::faults::TestMidEnd (&positions)[2], const krb::records::RecordTable (&tables)[2],
          const QString& game, const QString& records) {
     if (std::strcmp(what, "put") == 0) {
         Answers answers;
-        krb::Save(positions[0], game, answers);
-        return !answers.failed && krb::WriteRecords(records, tables[0]) ? 0 : 3;
+        krb::saves::Save(positions[0], game, answers);
+        return !answers.failed && krb::records::WriteRecords(records, tables[0]) ? 0 : 3;
     }
     if (std::strcmp(what, "save") == 0) {
         Told told;
         Go();
-        krb::Save(positions[1], game, told);
+        krb::saves::Save(positions[1], game, told);
         std::printf("%s\n", told.text.c_str());
         return told.status;
     }
     if (std::strcmp(what, "records") == 0) {
-        const krb::RecordsRead before = krb::ReadRecordsFile(records);
+        const krb::records::RecordsRead before = krb::records::ReadRecordsFile(records);
         Go();
         const krb::textfiles::WriteResult result =
-            krb::WriteAfterGame(records, before, tables[1], tables[1][0].score, tables[1][0].name);
+            krb::records::WriteAfterGame(records, before, tables[1], tables[1][0].score, tables[1][0].name);
         const char* const told[] = {"written", "Не удалось записать таблицу рекордов!", "written, unconfirmed"};
         std::printf("%s\n", told[static_cast<int>(result)]);
         return result == krb::textfiles::WriteResult::Done ? 0 : result == krb::textfiles::WriteResult::Failed ? 3 : 4;
@@ -96,7 +96,7 @@ int Once(const char* what, krb::faults::TestMidEnd (&positions)[2], const krb::R
         Told told;
         krb::faults::TestMidEnd board;
         Go();
-        krb::LoadS(board, game, told);
+        krb::saves::LoadS(board, game, told);
         const krb::Position loaded = board.rules.position();
         const krb::Position file = positions[0].rules.position();
         const bool whole = loaded.score == file.score && loaded.codes == file.codes;
@@ -114,10 +114,10 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     krb::faults::TestMidEnd positions[2];
     for (int which = 0; which < 2; ++which) krb::faults::SetPosition(positions[which].rules, which);
-    const krb::RecordTable tables[2] = {krb::faults::KnownTable(0), krb::faults::KnownTable(1)};
+    const krb::records::RecordTable tables[2] = {krb::faults::KnownTable(0), krb::faults::KnownTable(1)};
 
     const QString game = dir.filePath("game.krb");
-    const QString records = krb::RecordsPath(dir.path());
+    const QString records = krb::records::RecordsPath(dir.path());
     if (argc == 3) return Once(argv[2], positions, tables, game, records);
     Answers answers;
 
@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
     auto timed = std::chrono::steady_clock::now();
     for (long round = 0;; ++round) {
         const int which = static_cast<int>(round % 2);
-        krb::Save(positions[which], game, answers);
+        krb::saves::Save(positions[which], game, answers);
         if (answers.failed) return 3;
-        if (!krb::WriteRecords(records, tables[which])) {
+        if (!krb::records::WriteRecords(records, tables[which])) {
             std::fprintf(stderr, "records not written\n");
             return 3;
         }

@@ -105,8 +105,8 @@ struct Known {
         for (int which = 0; which < 2; ++which) {
             Game position;
             SetPosition(position, which);
-            game[which] = SavedGameBytes(position.position());
-            records[which] = RecordsBytes(KnownTable(which));
+            game[which] = saves::SavedGameBytes(position.position());
+            records[which] = records::RecordsBytes(KnownTable(which));
         }
     }
 };
@@ -128,7 +128,7 @@ TEST(KilledWhileWriting, EveryFileIsTheOldOrTheNewOneWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString game = QDir(dir.path()).filePath("game.krb");
-    const QString records = RecordsPath(dir.path());
+    const QString records = records::RecordsPath(dir.path());
 
     std::mt19937 gen(20240611);
     constexpr int kKills = 200;

@@ -28,8 +28,8 @@ inline void SetPosition(Game& game, int which) {
     game.setScore(which == 0 ? "38" : "123456");
 }
 
-inline RecordTable KnownTable(int which) {
-    RecordTable table;
+inline records::RecordTable KnownTable(int which) {
+    records::RecordTable table;
     for (int i = 0; i < static_cast<int>(table.size()); ++i) {
         const int points = (which == 0 ? 200 : 9000) - 10 * i;
         table[i].name = which == 0 ? QString("Игрок %1").arg(i + 1) : QString("Мастер, номер %1 ").arg(i + 1);

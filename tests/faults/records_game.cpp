@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
 
     if (argc == 3 && std::strcmp(argv[2], "hold") == 0) {
-        const krb::RecordsLock lock(krb::RecordsPath(dir));
+        const krb::records::RecordsLock lock(krb::records::RecordsPath(dir));
         if (!lock.held()) return 3;
         Say("locked");
         WaitForALine();
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Told prompts;
     krb::test::TestMidEnd session;
     session.mainWindow->show();
-    krb::RecordsFlow flow(session, prompts, dir, session.mainWindow.get());
+    krb::records::RecordsFlow flow(session, prompts, dir, session.mainWindow.get());
     krb::Game& game = session.rules;
     for (int c = 1; c <= krb::kColumns; ++c)
         for (int r = 1; r <= krb::kRows; ++r) game.put(krb::PoleOf(c, r), (c + 2 * r) % 5 + 1);

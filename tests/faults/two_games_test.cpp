@@ -22,12 +22,15 @@
 
 #include "records/records_file.h"
 
-namespace krb {
+namespace krb::records {
 
 inline void PrintTo(const RecordRow& row, std::ostream* os) {
     *os << "{\"" << row.name.toStdString() << "\", \"" << row.score.toStdString() << "\"}";
 }
 
+}  // namespace krb::records
+
+namespace krb {
 namespace {
 
 // A records_game process with its input and output on pipes.
@@ -109,13 +112,13 @@ class TwoGames : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::string where = dir.path().toStdString();
-    QString records = RecordsPath(dir.path());
+    QString records = records::RecordsPath(dir.path());
 
     // A table of scores 100, 90, ..., 10 under the names A..J.
-    static RecordTable Tens() {
-        RecordTable table;
+    static records::RecordTable Tens() {
+        records::RecordTable table;
         for (int i = 0; i < 10; ++i)
-            table[i] = RecordRow{QString(QChar('A' + i)), QString::number(100 - 10 * i)};
+            table[i] = records::RecordRow{QString(QChar('A' + i)), QString::number(100 - 10 * i)};
         return table;
     }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -152,14 +155,14 @@ protected:
 };
 
 TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
-    ASSERT_TRUE(WriteRecords(records, Tens()));
+    ASSERT_TRUE(records::WriteRecords(records, Tens()));
     // The second game ends while the first one's table is open.
     Interleaved({where, "55", "Анна", "wait"}, {where, "75", "Борис"});
 
-    RecordTable expected = Tens();
-    EnterScore(expected, "75", "Борис");
-    EnterScore(expected, "55", "Анна");
-    EXPECT_EQ(ReadRecords(records), expected);
+    records::RecordTable expected = Tens();
+    records::EnterScore(expected, "75", "Борис");
+    records::EnterScore(expected, "55", "Анна");
+    EXPECT_EQ(records::ReadRecords(records), expected);
     EXPECT_EQ(entries(), QStringList{"records"}) << "no lock is left behind";
 }
 
@@ -167,30 +170,30 @@ TEST_F(TwoGames, AScoreWrittenBetweenTheOthersReadAndWriteIsKept) {
 // took the place of the last row, a name and a score as long): it is told
 // by its content, and its score stays above this one's.
 TEST_F(TwoGames, AnEqualSizeTableWrittenMeanwhileIsToldByItsContent) {
-    ASSERT_TRUE(WriteRecords(records, Tens()));
+    ASSERT_TRUE(records::WriteRecords(records, Tens()));
     const qint64 size = QFileInfo(records).size();
     Interleaved({where, "25", "L", "wait"}, {where, "95", "K"}, [&] {
         EXPECT_EQ(QFileInfo(records).size(), size) << "the other game's table is not of the same size";
     });
 
-    RecordTable expected = Tens();
-    EnterScore(expected, "95", "K");
-    EnterScore(expected, "25", "L");
-    EXPECT_EQ(ReadRecords(records), expected);
-    EXPECT_EQ(ReadRecords(records)[1], (RecordRow{"K", "95"}));
+    records::RecordTable expected = Tens();
+    records::EnterScore(expected, "95", "K");
+    records::EnterScore(expected, "25", "L");
+    EXPECT_EQ(records::ReadRecords(records), expected);
+    EXPECT_EQ(records::ReadRecords(records)[1], (records::RecordRow{"K", "95"}));
 }
 
 TEST_F(TwoGames, BothScoresEnterWhenTheFileIsMadeMeanwhile) {
     Interleaved({where, "38", "Анна", "wait"}, {where, "40", "Борис"});
 
-    RecordTable expected;
-    expected[0] = RecordRow{"Борис", "40"};
-    expected[1] = RecordRow{"Анна", "38"};
-    EXPECT_EQ(ReadRecords(records), expected);
+    records::RecordTable expected;
+    expected[0] = records::RecordRow{"Борис", "40"};
+    expected[1] = records::RecordRow{"Анна", "38"};
+    EXPECT_EQ(records::ReadRecords(records), expected);
 }
 
 TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
-    ASSERT_TRUE(WriteRecords(records, Tens()));
+    ASSERT_TRUE(records::WriteRecords(records, Tens()));
     Game holder({where, "hold"});
     ASSERT_EQ(holder.line(), "locked");
 
@@ -202,13 +205,13 @@ TEST_F(TwoGames, AGameWaitsWhileTheOtherHoldsTheLock) {
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_EQ(game.line(), "read");
     EXPECT_TRUE(WritesAndEnds(game));
-    RecordTable expected = Tens();
-    EnterScore(expected, "30", "Вера");
-    EXPECT_EQ(ReadRecords(records), expected);
+    records::RecordTable expected = Tens();
+    records::EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(records::ReadRecords(records), expected);
 }
 
 TEST_F(TwoGames, AGameWaitsForTheLockBeforeItWrites) {
-    ASSERT_TRUE(WriteRecords(records, Tens()));
+    ASSERT_TRUE(records::WriteRecords(records, Tens()));
     Game game({where, "30", "Вера", "wait"});
     ASSERT_TRUE(StartsAndReads(game));
     Game holder({where, "hold"});
@@ -219,13 +222,13 @@ TEST_F(TwoGames, AGameWaitsForTheLockBeforeItWrites) {
     holder.goOn();
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_TRUE(WritesAndEnds(game));
-    RecordTable expected = Tens();
-    EnterScore(expected, "30", "Вера");
-    EXPECT_EQ(ReadRecords(records), expected);
+    records::RecordTable expected = Tens();
+    records::EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(records::ReadRecords(records), expected);
 }
 
 TEST_F(TwoGames, ALockLeftByAKilledGameIsTakenOver) {
-    ASSERT_TRUE(WriteRecords(records, Tens()));
+    ASSERT_TRUE(records::WriteRecords(records, Tens()));
     {
         Game holder({where, "hold"});
         ASSERT_EQ(holder.line(), "locked");
@@ -236,9 +239,9 @@ TEST_F(TwoGames, ALockLeftByAKilledGameIsTakenOver) {
     Game game({where, "30", "Вера"});
     EXPECT_TRUE(StartsAndReads(game));
     EXPECT_TRUE(WritesAndEnds(game));
-    RecordTable expected = Tens();
-    EnterScore(expected, "30", "Вера");
-    EXPECT_EQ(ReadRecords(records), expected);
+    records::RecordTable expected = Tens();
+    records::EnterScore(expected, "30", "Вера");
+    EXPECT_EQ(records::ReadRecords(records), expected);
     // The lock was taken over and given back, not passed by.
     EXPECT_EQ(entries(), QStringList{"records"});
 }

@@ -39,15 +39,16 @@ Position PositionOf(const krb::Game& game) {
 // gave none); true when the file was read whole. A plain file always opens,
 // so it is whole or it ends early.
 bool Load(krb::Game& game, const QString& path) {
-    const krb::SavedGame read = krb::ReadSavedGame(path);
-    KRB_FUZZ_CHECK(read.damage == krb::SavedGame::Damage::None || read.damage == krb::SavedGame::Damage::EndsEarly);
-    KRB_FUZZ_CHECK(read.scoreRead || read.damage == krb::SavedGame::Damage::EndsEarly);
+    const krb::saves::SavedGame read = krb::saves::ReadSavedGame(path);
+    KRB_FUZZ_CHECK(read.damage == krb::saves::SavedGame::Damage::None ||
+                   read.damage == krb::saves::SavedGame::Damage::EndsEarly);
+    KRB_FUZZ_CHECK(read.scoreRead || read.damage == krb::saves::SavedGame::Damage::EndsEarly);
     krb::Position position = read.position;
     if (!read.scoreRead) position.score = game.score();
     game.stopBlink();
     game.AllNull();
     game.loadPosition(position);
-    return read.damage == krb::SavedGame::Damage::None;
+    return read.damage == krb::saves::SavedGame::Damage::None;
 }
 
 }  // namespace
@@ -108,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Save what the load left, then load it into a fresh game.
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
-    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::SavedGameBytes(rules.position()));
+    KRB_FUZZ_CHECK(krb::saves::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
+    KRB_FUZZ_CHECK(krb::fuzz::ReadBytes(again) == krb::saves::SavedGameBytes(rules.position()));
 
     krb::Game fresh;
     KRB_FUZZ_CHECK(Load(fresh, again));
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The game played on from there, its points added: saved, it still
     // loads back as it was.
     rules.setScore(sum);
-    KRB_FUZZ_CHECK(krb::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
+    KRB_FUZZ_CHECK(krb::saves::WriteSavedGame(again, rules.position()) == krb::textfiles::WriteResult::Done);
     krb::Game later;
     KRB_FUZZ_CHECK(Load(later, again));
     KRB_FUZZ_CHECK(later.score() == sum);

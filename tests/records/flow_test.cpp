@@ -21,7 +21,7 @@
 #include "records/records_flow.h"
 #include "tests/records/records_support.h"
 
-namespace krb {
+namespace krb::records {
 namespace {
 
 using test::Control;
@@ -492,4 +492,4 @@ TEST_F(Flow, ATableTheDiskDidNotConfirmIsToldAsWritten) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::records

@@ -8,7 +8,7 @@
 #include "tests/records/records_support.h"
 #include "records/your_name.h"
 
-namespace krb {
+namespace krb::records {
 namespace {
 
 TEST(NameRules, TakeWhatTheFileCarriesBackWhole) {
@@ -61,4 +61,4 @@ TEST(NameBox, RefusesAPasteWithARefusedCharacter) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::records

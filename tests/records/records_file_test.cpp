@@ -22,7 +22,7 @@
 #include "records/name_validator.h"
 #include "tests/records/records_support.h"
 
-namespace krb {
+namespace krb::records {
 namespace {
 
 using test::Cp1251;
@@ -543,4 +543,4 @@ TEST_F(RecordsFile, ALockBeingMadeIsNotTakenOver) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::records

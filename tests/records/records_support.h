@@ -21,13 +21,15 @@
 #include "widgets/prompts.h"
 #include "records/records_file.h"
 
-namespace krb {
+namespace krb::records {
 
 inline void PrintTo(const RecordRow& row, std::ostream* os) {
     *os << "{\"" << row.name.toStdString() << "\", \"" << row.score.toStdString() << "\"}";
 }
 
-namespace test {
+}  // namespace krb::records
+
+namespace krb::test {
 
 // Every message box in order; questions and input boxes are not expected here.
 class ScriptedPrompts : public widgets::Prompts {
@@ -77,27 +79,26 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 // A table from its first rows as {name, score}; the others stay fresh.
-inline RecordTable Table(std::initializer_list<std::pair<QString, QString>> rows) {
-    RecordTable table;
+inline records::RecordTable Table(std::initializer_list<std::pair<QString, QString>> rows) {
+    records::RecordTable table;
     int i = 0;
-    for (const auto& [name, score] : rows) table[i++] = RecordRow{name, score};
+    for (const auto& [name, score] : rows) table[i++] = records::RecordRow{name, score};
     return table;
 }
 
 // A table of scores 100, 90, ..., 10 under the names A..J.
-inline RecordTable Tens() {
-    RecordTable table;
-    for (int i = 0; i < 10; ++i) table[i] = RecordRow{QString(QChar('A' + i)), QString::number(100 - 10 * i)};
+inline records::RecordTable Tens() {
+    records::RecordTable table;
+    for (int i = 0; i < 10; ++i) table[i] = records::RecordRow{QString(QChar('A' + i)), QString::number(100 - 10 * i)};
     return table;
 }
 
 // The file as the game writes it, but with LF alone at the ends of the
 // lines: it reads back the same, and any rewrite turns it into CR LF.
-inline QByteArray LfOnly(const RecordTable& table) {
-    QByteArray bytes = RecordsBytes(table);
+inline QByteArray LfOnly(const records::RecordTable& table) {
+    QByteArray bytes = records::RecordsBytes(table);
     bytes.replace("\r\n", "\n");
     return bytes;
 }
 
-}  // namespace test
-}  // namespace krb
+}  // namespace krb::test

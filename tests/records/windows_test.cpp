@@ -19,7 +19,7 @@
 
 // The offscreen screen has 96 dots per inch: 15 twips a pixel.
 
-namespace krb {
+namespace krb::records {
 namespace {
 
 using test::Control;
@@ -246,4 +246,4 @@ TEST(RecordSpoken, TheWindowCarriesItAsItsDescription) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::records

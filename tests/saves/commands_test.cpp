@@ -77,11 +77,11 @@ protected:
     krb::test::ScriptedPrompts prompts;
     QWidget& gameWindow = *rig.mainWindow;
     ShowWatcher watcher;
-    std::unique_ptr<krb::SaveLoadCommands> commands;
+    std::unique_ptr<krb::saves::SaveLoadCommands> commands;
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(programDir));
-        commands = std::make_unique<krb::SaveLoadCommands>(rig, prompts, programDir, rig.mainWindow.get());
+        commands = std::make_unique<krb::saves::SaveLoadCommands>(rig, prompts, programDir, rig.mainWindow.get());
         gameWindow.show();
     }
 
@@ -117,17 +117,17 @@ protected:
 
     // The files dialog on the screen until its OK or Cancel has closed it,
     // or nullptr: a save never opens it.
-    static krb::Files* dialog() { return krb::test::ShownWindow<krb::Files>("Files"); }
+    static krb::saves::Files* dialog() { return krb::test::ShownWindow<krb::saves::Files>("Files"); }
     template <class T>
     T* control(const char* name) const {
         EXPECT_NE(dialog(), nullptr);
         return dialog() == nullptr ? nullptr : dialog()->findChild<T*>(name);
     }
     QListView* file1() const { return control<QListView>("File1"); }
-    krb::DirList* dir1() const { return control<krb::DirList>("Dir1"); }
+    krb::saves::DirList* dir1() const { return control<krb::saves::DirList>("Dir1"); }
 
     void openDirEntry(const QString& text) {
-        krb::DirList* list = dir1();
+        krb::saves::DirList* list = dir1();
         const auto found = list->findItems(text, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();
         list->setCurrentItem(found.back());
@@ -168,7 +168,7 @@ TEST_P(SaveNames, TheNameAsTypedWithKrbInTheProgramsDirectory) {
     commands->savingClicked();
 
     EXPECT_EQ(programEntries(), QStringList{c.file});
-    EXPECT_EQ(readFile(inProgram(c.file)), krb::SavedGameBytes(game.position()));
+    EXPECT_EQ(readFile(inProgram(c.file)), krb::saves::SavedGameBytes(game.position()));
     EXPECT_EQ(prompts.shown, (std::vector{InputBox(kNamePrompt, kNameTitle),
                                           MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     EXPECT_EQ(watcher.shows, 0);  // the dialog itself never appears
@@ -567,8 +567,8 @@ TEST_F(CommandsTest, TheDirectoryListShowsTheChainOfParentsAndTheSubdirectories)
     const int openDepth = static_cast<int>(expected.size()) - 1;
     expected << "Alpha" << "beta";
     EXPECT_EQ(Texts(dir1()), expected);
-    EXPECT_EQ(dir1()->item(openDepth)->data(krb::DirList::kDepthRole).toInt(), openDepth);
-    EXPECT_EQ(dir1()->item(openDepth + 1)->data(krb::DirList::kDepthRole).toInt(), openDepth + 1);
+    EXPECT_EQ(dir1()->item(openDepth)->data(krb::saves::DirList::kDepthRole).toInt(), openDepth);
+    EXPECT_EQ(dir1()->item(openDepth + 1)->data(krb::saves::DirList::kDepthRole).toInt(), openDepth + 1);
     EXPECT_EQ(dir1()->currentRow(), openDepth);
 }
 
@@ -646,7 +646,7 @@ TEST_F(CommandsTest, AnOpenDialogDoesNotKeepTheProgramAliveAfterTheMainWindow) {
 TEST_F(CommandsTest, WithoutAFolderASaveFailsWithItsMessage) {
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
-    krb::SaveLoadCommands nowhere(rig, prompts, QString(), rig.mainWindow.get());
+    krb::saves::SaveLoadCommands nowhere(rig, prompts, QString(), rig.mainWindow.get());
     prompts.inputs = {"abc"};
     nowhere.savingClicked();
     nowhere.loadingClicked();
@@ -663,7 +663,7 @@ TEST_F(CommandsTest, WithoutAFolderASaveFailsWithItsMessage) {
 
 TEST_F(CommandsTest, OneCommandAtATime) {
     commands->loadingClicked();
-    krb::Files* first = dialog();
+    krb::saves::Files* first = dialog();
     commands->loadingClicked();
     EXPECT_EQ(dialog(), first);
     commands->savingClicked();  // the main window is disabled; nothing happens

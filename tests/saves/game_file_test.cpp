@@ -117,7 +117,7 @@ TEST_P(SaveBytes, WritesTheScoreThenOneCodeLinePerCell) {
     game.setScore(c.score);
     place(c.balls);
     useFile("g.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     const QByteArray bytes = readFile("g.krb");
     EXPECT_EQ(bytes, c.expected) << c.what;
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFileTest, AWrittenFileIsTheScoreTextPlus502Bytes) {
     for (const std::string score : {"0", "24", "123456"}) {
         game.setScore(score);
-        EXPECT_EQ(krb::SavedGameBytes(game.position()).size(), static_cast<qsizetype>(score.size() + 502)) << score;
+        EXPECT_EQ(krb::saves::SavedGameBytes(game.position()).size(), static_cast<qsizetype>(score.size() + 502))
+            << score;
     }
 }
 
@@ -161,11 +162,11 @@ TEST_P(SaveAndLoad, RestoresTheScoreTextAndEveryCell) {
     game.setScore(GetParam().score);
     place(position);
     useFile("round.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
 
     krb::test::TestMidEnd other;
     krb::test::ScriptedPrompts quiet;
-    krb::LoadS(other, gameFile, quiet);
+    krb::saves::LoadS(other, gameFile, quiet);
 
     EXPECT_EQ(other.rules.score(), GetParam().score) << GetParam().what;
     for (int k = 1; k <= krb::kCells; ++k)
@@ -199,7 +200,7 @@ TEST_F(GameFileTest, AScoreTooLongToReadBackIsNotSavedAndATurnNeverMakesOne) {
         prompts.shown.clear();
         game.setScore(score);
         useFile("long.krb");
-        krb::Save(rig, gameFile, prompts);
+        krb::saves::Save(rig, gameFile, prompts);
         EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}))
             << score.size() << " bytes";
         EXPECT_TRUE(entries().isEmpty());
@@ -209,15 +210,15 @@ TEST_F(GameFileTest, AScoreTooLongToReadBackIsNotSavedAndATurnNeverMakesOne) {
     writeFile("hand.krb", GameBytes("1e1100", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
     useFile("hand.krb");
     prompts.shown.clear();
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     game.DelShar();
     EXPECT_TRUE(balls().empty()) << "the run went";
     EXPECT_EQ(game.score(), "1e1100") << "the sum has more digits than a file carries";
     useFile("again.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     krb::test::TestMidEnd other;
-    krb::LoadS(other, gameFile, prompts);
+    krb::saves::LoadS(other, gameFile, prompts);
     EXPECT_EQ(other.rules.score(), "1e1100");
 }
 
@@ -227,8 +228,8 @@ TEST_F(GameFileTest, APathWithoutAFolderIsNotSavedTo) {
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     writeFile("there.krb", "old");
-    krb::Save(rig, "there.krb", prompts);
-    krb::Save(rig, "new.krb", prompts);
+    krb::saves::Save(rig, "there.krb", prompts);
+    krb::saves::Save(rig, "new.krb", prompts);
     QDir::setCurrent(here);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical),
                                           MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
@@ -244,10 +245,10 @@ TEST_F(GameFileTest, AScoreTheFieldRuleCannotCarryLosesItsQuotesNotTheBoard) {
         place({{1, krb::kRed}, {100, krb::kSer}});
         useFile("q.krb");
         if (QFileInfo::exists(path("q.krb"))) prompts.answers.push_back(true);
-        krb::Save(rig, gameFile, prompts);
+        krb::saves::Save(rig, gameFile, prompts);
 
         krb::test::TestMidEnd other;
-        krb::LoadS(other, gameFile, prompts);
+        krb::saves::LoadS(other, gameFile, prompts);
         std::string unquoted = score;
         std::erase(unquoted, '"');
         EXPECT_EQ(other.rules.score(), unquoted);
@@ -260,7 +261,7 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
     place({{5, krb::kGreen}});
     select(5);
     useFile("new.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaved, kSavedTitle, Icon::Information)}));
     EXPECT_EQ(game.startPole(), 5);
     EXPECT_EQ(game.colorOfShar(), krb::kGreen);
@@ -271,7 +272,7 @@ TEST_F(GameFileTest, ANewNameAsksNothingAndLeavesTheSelection) {
 TEST_F(GameFileTest, AnEmptyGameFileDoesNothing) {
     place({{5, krb::kGreen}});
     select(5);
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(game.startPole(), 5);
@@ -288,7 +289,7 @@ TEST_F(GameFileTest, ReplacingIsAskedWithTheSelectionForgottenAndTheBlinkStopped
     prompts.whileShown = [&](const krb::test::Shown&) {
         stoppedWhileAsking = !rig.rec.timerOn && game.startPole() == 0 && game.colorOfShar() == 0;
     };
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_TRUE(stoppedWhileAsking);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaved, kSavedTitle, Icon::Information)}));
@@ -303,7 +304,7 @@ TEST_F(GameFileTest, AnsweringNoLeavesTheFileByteForByte) {
     select(5);
     useFile("old.krb");
     prompts.answers = {false};
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle)}));
     EXPECT_EQ(game.startPole(), 0);
@@ -319,7 +320,7 @@ TEST_F(GameFileTest, AFullDiskKeepsTheOldFileAndSaysSo) {
     prompts.answers = {true};
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(rig, gameFile, prompts);
+        krb::saves::Save(rig, gameFile, prompts);
     }
     EXPECT_EQ(readFile("old.krb"), old);
     EXPECT_EQ(prompts.shown,
@@ -331,7 +332,7 @@ TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
     useFile("new.krb");
     {
         krb::test::FileSizeLimit full(100);
-        krb::Save(rig, gameFile, prompts);
+        krb::saves::Save(rig, gameFile, prompts);
     }
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
@@ -339,7 +340,7 @@ TEST_F(GameFileTest, AFullDiskLeavesNoHalfFileUnderANewName) {
 
 TEST_F(GameFileTest, AFileThatCannotBeCreatedGetsNoSuccessMessage) {
     gameFile = path("missing/dir/x.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -348,7 +349,7 @@ TEST_F(GameFileTest, ADirectoryOfThatNameIsAskedAboutAndStaysADirectory) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.krb"));
     useFile("x.krb");
     prompts.answers = {true};
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     EXPECT_EQ(prompts.shown,
               (std::vector{Question(kReplace, kSaveTitle), MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical)}));
     EXPECT_TRUE(QFileInfo(path("x.krb")).isDir());
@@ -386,13 +387,14 @@ TEST_P(SavePermissions, WriteWhereTheSystemLetsAndSaySoWhereNot) {
     game.setScore("24");
     place({{5, krb::kGreen}});
     useFile("g.krb");
-    krb::Save(rig, gameFile, prompts);
+    krb::saves::Save(rig, gameFile, prompts);
     chmod(folder.constData(), 0755);
 
     const bool written = c.outcome != PermissionCase::Failed;
     EXPECT_EQ(prompts.shown.back(), written ? MessageBox(kSaved, kSavedTitle, Icon::Information)
                                             : MessageBox(kSaveFailed, kSaveFailedTitle, Icon::Critical));
-    EXPECT_EQ(readFile("g.krb"), written ? krb::SavedGameBytes(game.position()) : c.fileThere ? old : QByteArray());
+    EXPECT_EQ(readFile("g.krb"),
+              written ? krb::saves::SavedGameBytes(game.position()) : c.fileThere ? old : QByteArray());
     EXPECT_EQ(entries(), c.fileThere || written ? QStringList{"g.krb"} : QStringList{});
     struct stat after {};
     if (c.fileThere) {
@@ -423,7 +425,7 @@ TEST_F(GameFileTest, LoadingStopsTheBlinkThenPutsEveryCellOnceWithoutASweep) {
     place({{60, krb::kBlue}, {70, krb::kGreen}});
     select(60);
     useFile("run.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
 
     // The file is read whole before the board takes it: every cell changes
     // once, to what the file holds.
@@ -443,7 +445,7 @@ TEST_F(GameFileTest, LoadingStopsTheBlinkThenPutsEveryCellOnceWithoutASweep) {
 // Reading alone: what was read and what kept the file from being read whole,
 // with the board untouched; the message is the caller's.
 TEST_F(GameFileTest, ReadingGivesWhatWasReadAndTheDamage) {
-    using Damage = krb::SavedGame::Damage;
+    using Damage = krb::saves::SavedGame::Damage;
     writeFile("good.krb", GameBytes("24", {{1, 3}, {100, 5}}));
     writeFile("short.krb", GameBytes("24", {{1, 3}, {60, 2}}).left(4 + 50 * 5));  // the score and 50 codes
     writeFile("empty.krb", "");
@@ -465,7 +467,7 @@ TEST_F(GameFileTest, ReadingGivesWhatWasReadAndTheDamage) {
     };
     place({{7, krb::kRed}});
     for (const Case& c : cases) {
-        const krb::SavedGame read = krb::ReadSavedGame(c.path);
+        const krb::saves::SavedGame read = krb::saves::ReadSavedGame(c.path);
         EXPECT_EQ(read.damage, c.damage) << c.what;
         EXPECT_EQ(read.scoreRead ? std::optional(read.position.score) : std::nullopt, c.score) << c.what;
         std::map<int, int> balls;
@@ -482,7 +484,7 @@ TEST_F(GameFileTest, AMissingFileLeavesAnEmptyBoardAndNoMessage) {
     place({{60, krb::kBlue}, {70, krb::kGreen}});
     select(60);
     useFile("gone.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(prompts.shown.empty());
@@ -509,7 +511,7 @@ TEST_P(CodeLines, OneToFiveAsANumberIsABallAnythingElseAnEmptyCell) {
     // Cell 1 holds the case; cell 2 a brown ball shows that the line was one value.
     writeFile("c.krb", "0\r\n" + c.line + "\r\n 4 \r\n" + Repeat(" 0 \r\n", 98));
     useFile("c.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.colourOf(1), c.code) << c.line.toHex(' ').constData();
     EXPECT_EQ(game.colourOf(2), krb::kBrown) << c.line.toHex(' ').constData();
     EXPECT_EQ(balls().size(), c.code == 0 ? 1u : 2u);
@@ -552,7 +554,7 @@ TEST_P(DamagedFiles, NeverCrashAndLoadWhatCanBeLoaded) {
     game.setScore("17");
     place({{99, krb::kBlue}});
     useFile("d.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), c.score) << c.what;
     EXPECT_EQ(balls(), c.balls) << c.what;
     if (c.damaged) {
@@ -595,7 +597,7 @@ TEST_F(GameFileTest, OneLineOfHundredsOfMegabytesIsDamageNotAHang) {
     }
     game.setScore("17");
     useFile("huge.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), "17");
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(prompts.shown, (std::vector{MessageBox(kDamaged, kError, Icon::Critical)}));
@@ -610,7 +612,7 @@ TEST_F(GameFileTest, AGoodGameFollowedByGigabytesLoadsLikeTheGameAlone) {
         ASSERT_TRUE(f.resize(5LL << 30));  // sparse
     }
     useFile("long.krb");
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_EQ(game.score(), "24");
     EXPECT_EQ(balls(), kSample);
     EXPECT_TRUE(prompts.shown.empty());
@@ -641,7 +643,7 @@ TEST_P(UnreadableFiles, LeaveAnEmptyBoardTheScoreAndSaySo) {
     place({{60, krb::kBlue}});
     select(60);
     useFile(name);
-    krb::LoadS(rig, gameFile, prompts);
+    krb::saves::LoadS(rig, gameFile, prompts);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(game.score(), "17");
     EXPECT_FALSE(rig.rec.timerOn);
@@ -674,7 +676,7 @@ TEST_F(GameFileTest, ALookThatCannotTellNeverReplacesWithoutTheQuestion) {
         useFile("old.krb");
         {
             krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::textfiles::Call::Access, "old.krb", error));
-            krb::Save(rig, gameFile, prompts);
+            krb::saves::Save(rig, gameFile, prompts);
             EXPECT_TRUE(faults.hit()) << "the look was never made";
         }
         EXPECT_EQ(readFile("old.krb"), old);
@@ -730,7 +732,7 @@ TEST_F(GameFileTest, WhatIsToldIsWhatTheFileHolds) {
             both.inPlace = c.inPlace;
             both.fault = &faults;
             krb::textfiles::SetCallWatch(&both);
-            krb::Save(rig, gameFile, prompts);
+            krb::saves::Save(rig, gameFile, prompts);
             EXPECT_TRUE(faults.hit()) << "the call was never made";
         }
         EXPECT_EQ(prompts.shown, (std::vector{Question(kReplace, kSaveTitle), c.told}));
@@ -748,7 +750,7 @@ TEST_F(GameFileTest, AGameThatCannotBeLookedUpIsToldNotTakenForGone) {
     useFile("q.krb");
     {
         krb::test::FileFaults faults(krb::test::FileFaults::Of(krb::textfiles::Call::Stat, "q.krb", EIO));
-        krb::LoadS(rig, gameFile, prompts);
+        krb::saves::LoadS(rig, gameFile, prompts);
         EXPECT_TRUE(faults.hit());
     }
     EXPECT_TRUE(balls().empty());

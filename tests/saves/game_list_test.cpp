@@ -11,7 +11,7 @@
 
 #include "saves/game_list.h"
 
-namespace krb {
+namespace krb::saves {
 namespace {
 
 void Touch(const QString& path) {
@@ -83,4 +83,4 @@ TEST(GameList, ManyGamesComeInTheirOrderWhicheverRowIsAskedForFirst) {
 }
 
 }  // namespace
-}  // namespace krb
+}  // namespace krb::saves

@@ -263,7 +263,7 @@ protected:
         ASSERT_EQ(game().score(), "50") << "the rules ran the whole turn";
         ASSERT_TRUE(frames.waiting());
     }
-    static krb::YourName* yourName() { return krb::test::ShownWindow<krb::YourName>("YourName"); }
+    static krb::records::YourName* yourName() { return krb::test::ShownWindow<krb::records::YourName>("YourName"); }
 };
 
 TEST_F(FillingWalkTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeTheSweep) {
@@ -276,7 +276,7 @@ TEST_F(FillingWalkTest, TheGameOverComesAfterTheLastFrameWithTheScoreFromBeforeT
     playOut();
     EXPECT_EQ(frames.deadlines, (std::vector<int>{50, 100, 150, 200, 250, 300}));
 
-    krb::YourName* name = yourName();
+    krb::records::YourName* name = yourName();
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(krb::test::Control<QLabel>(name, "YourScore")->text(), "40") << "the score when the board was found full";
     EXPECT_EQ(scoreText(), "50");
@@ -327,7 +327,7 @@ TEST_F(FillingWalkTest, TheCloseBoxDuringTheWalkThatFillsTheBoardEndsTheProgramW
         EXPECT_FALSE(going.nameLeftUp) << c.what << ": the main window went while the name window was up";
         EXPECT_EQ(yourName(), nullptr) << c.what;
         if (!c.nameFirst) {
-            EXPECT_TRUE(window->findChildren<krb::YourName*>().isEmpty())
+            EXPECT_TRUE(window->findChildren<krb::records::YourName*>().isEmpty())
                 << c.what << ": the name was asked for after the close box";
         }
         EXPECT_FALSE(QFile::exists(dir.filePath("records"))) << c.what << ": nothing written";

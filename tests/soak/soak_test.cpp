@@ -495,7 +495,7 @@ private:
         ScriptedPrompts prompts;
         if (exists) prompts.answers.push_back(true);
         watch_.startAction(Step::Other);
-        Save(session_, path, prompts);
+        saves::Save(session_, path, prompts);
         ASSERT_FALSE(prompts.shown.empty()) << watch_.where;
         EXPECT_EQ(prompts.shown.back().text, "Игра удачно сохранена!") << watch_.where;
         EXPECT_EQ(prompts.shown.size(), exists ? 2u : 1u) << watch_.where;
@@ -515,7 +515,7 @@ private:
         ++tally_.loads;
         ScriptedPrompts prompts;
         watch_.startAction(Step::Load);
-        LoadS(session_, dir_.filePath(QString("slot%1.krb").arg(slot)), prompts);
+        saves::LoadS(session_, dir_.filePath(QString("slot%1.krb").arg(slot)), prompts);
         watch_.step = Step::Other;
         EXPECT_TRUE(prompts.shown.empty()) << watch_.where;
         EXPECT_EQ(PositionOf(game_), saved_[slot]) << watch_.where << ": slot " << slot;

@@ -372,7 +372,7 @@ TEST_F(GameWindowTest, EveryCommandIsAnActionItsButtonShows) {
     // The records table's action opens the table as its button does.
     for (QAction* a : window->actions())
         if (a->text() == QStringLiteral("Таблица рекордов")) a->trigger();
-    auto* table = krb::test::ShownWindow<krb::RecordsWindow>("Record");
+    auto* table = krb::test::ShownWindow<krb::records::RecordsWindow>("Record");
     ASSERT_NE(table, nullptr);
     QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);
 }
@@ -461,7 +461,7 @@ TEST_F(GameWindowTest, AKeyHeldOnAButtonPressesItOnce) {
         }
         control<QPushButton>("Records")->setFocus();
         test::HoldKey(Qt::Key_Return, Qt::NoModifier, 5, marked);
-        auto* table = krb::test::ShownWindow<krb::RecordsWindow>("Record");
+        auto* table = krb::test::ShownWindow<krb::records::RecordsWindow>("Record");
         ASSERT_NE(table, nullptr) << "the table is still up" << (marked ? "" : ", repeats unmarked");
         EXPECT_FALSE(window->isVisible());
         QTest::mouseClick(krb::test::Control<QPushButton>(table, "Ok"), Qt::LeftButton);

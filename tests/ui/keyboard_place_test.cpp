@@ -292,12 +292,12 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
     write("b.krb", "7\r\n 1 \r\n");
     write("c.krb", game(50));
 
-    auto files = [] { return krb::test::ShownWindow<krb::Files>("Files"); };
+    auto files = [] { return krb::test::ShownWindow<krb::saves::Files>("Files"); };
     auto open = [&] {
         focusCell(1);
         EXPECT_TRUE(KeyboardOnCell(1));
         key(Qt::Key_O, Qt::ControlModifier);
-        krb::Files* dialog = files();
+        krb::saves::Files* dialog = files();
         EXPECT_NE(dialog, nullptr);
         // The keyboard is on the list of games.
         if (dialog != nullptr) {
@@ -308,7 +308,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
         return dialog;
     };
 
-    krb::Files* dialog = open();
+    krb::saves::Files* dialog = open();
     ASSERT_NE(dialog, nullptr);
     auto* file1 = krb::test::Control<QListView>(dialog, "File1");
     auto chosen = [&] {
@@ -364,7 +364,7 @@ TEST_F(KeyboardPlaceTest, TheFilesDialogByKeyboard) {
 TEST_F(KeyboardPlaceTest, TheFilesDialogsListsAreNamedAndInReach) {
     QFile(dir.filePath("a.krb")).open(QIODevice::WriteOnly);
     button("Loading")->click();
-    krb::Files* dialog = krb::test::ShownWindow<krb::Files>("Files");
+    krb::saves::Files* dialog = krb::test::ShownWindow<krb::saves::Files>("Files");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog->findChild<QWidget*>("File1"); },
                                 2000));
@@ -397,21 +397,21 @@ TEST_F(KeyboardPlaceTest, AfterTheGameOverTheKeyboardIsOnTheBoard) {
     key(Qt::Key_Right);  // column 10, row 9
     key(Qt::Key_Down);   // column 10, row 10
     key(Qt::Key_Space);
-    krb::YourName* name = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = krb::test::ShownWindow<krb::YourName>("YourName")) != nullptr; },
-                                3000));
+    krb::records::YourName* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (name = krb::test::ShownWindow<krb::records::YourName>("YourName")) != nullptr; }, 3000));
     ASSERT_TRUE(KeyboardIn(name));
     key(Qt::Key_Escape);  // refused: the window goes only through its ОК
-    ASSERT_EQ(krb::test::ShownWindow<krb::YourName>("YourName"), name);
+    ASSERT_EQ(krb::test::ShownWindow<krb::records::YourName>("YourName"), name);
     QTest::keyClicks(QApplication::focusWidget(), "Vasya");
     key(Qt::Key_Return);
-    krb::RecordsWindow* record = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (record = krb::test::ShownWindow<krb::RecordsWindow>("Record")) != nullptr; },
-                                2000));
+    krb::records::RecordsWindow* record = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (record = krb::test::ShownWindow<krb::records::RecordsWindow>("Record")) != nullptr; }, 2000));
     ASSERT_TRUE(KeyboardIn(record));
     key(Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(krb::test::ShownWindow<krb::RecordsWindow>("Record"), nullptr);
+    EXPECT_EQ(krb::test::ShownWindow<krb::records::RecordsWindow>("Record"), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(KeyboardOnCell(100)) << "the keyboard is on " << Name(QApplication::focusWidget()).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("records")));

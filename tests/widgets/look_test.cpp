@@ -78,9 +78,9 @@ struct GameWindows {
 
     GameWindows() {
         game = std::make_unique<ui::GameWindow>(session, prompts, dir.path(), ui::ScreenInfo{640, 480, 96, {}});
-        dialogs.emplace_back(new krb::Files(prompts, game.get(), dir.path()));
-        dialogs.emplace_back(new krb::RecordsWindow(game.get()));
-        dialogs.emplace_back(new krb::YourName(game.get()));
+        dialogs.emplace_back(new krb::saves::Files(prompts, game.get(), dir.path()));
+        dialogs.emplace_back(new krb::records::RecordsWindow(game.get()));
+        dialogs.emplace_back(new krb::records::YourName(game.get()));
         dialogs.emplace_back(new ui::AboutPr(midEnd, midEnd.mainWindow.get()));
     }
     std::vector<QWidget*> all() {
