@@ -85,11 +85,11 @@ double CpuPercentOver(int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    krb::ui::ChooseQtOptions();
+    krb::start::ChooseQtOptions();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    krb::ui::Program program(app);
+    krb::start::Program program(app);
     krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& window = program.window();
     window.show();

@@ -17,9 +17,9 @@
 #include "ui/game_window.h"
 
 int main(int argc, char** argv) {
-    krb::ui::ChooseQtOptions();
+    krb::start::ChooseQtOptions();
     QApplication app(argc, argv);
-    krb::ui::Program program(app);
+    krb::start::Program program(app);
     krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& game = program.window();
     game.show();

@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    krb::ui::ChooseQtOptions();
+    krb::start::ChooseQtOptions();
     QApplication app(argc, argv);
-    krb::ui::Program program(app, folder.path());
+    krb::start::Program program(app, folder.path());
     krb::ui::GameWindow& window = program.window();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;

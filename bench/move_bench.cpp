@@ -94,13 +94,13 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 }  // namespace
 
 int main(int argc, char** argv) {
-    krb::ui::ChooseQtOptions();
+    krb::start::ChooseQtOptions();
     QApplication app(argc, argv);
     const int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     // The program's directory is this one, where the build put the cues:
     // the walk plays its step cue as in the game.
-    krb::ui::Program program(app);
+    krb::start::Program program(app);
     krb::session::GameSession& session = program.session();
     krb::ui::GameWindow& window = program.window();
     window.show();

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
     const long long entered = krb::bench::MonotonicNs();
-    krb::ui::ChooseQtOptions();
+    krb::start::ChooseQtOptions();
     QApplication app(argc, argv);
-    krb::ui::Program program(app);
+    krb::start::Program program(app);
     krb::bench::FirstFrame probe(program.window(), entered, argc, argv);
     program.window().show();
     return QApplication::exec();

@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-namespace krb::ui {
+namespace krb::pictures {
 
 enum class DrawnKind { Title, Ball, Icon, Lamp };
 
@@ -20,4 +20,4 @@ enum class DrawnKind { Title, Ball, Icon, Lamp };
 // draws them). The image reads the program's own copy of the pixels.
 QImage DrawnPicture(DrawnKind kind, int which, qreal devicePixelRatio);
 
-}  // namespace krb::ui
+}  // namespace krb::pictures

@@ -14,7 +14,7 @@
 
 #include "pictures/drawn_pictures.h"
 
-namespace krb::ui {
+namespace krb::pictures {
 
 namespace {
 
@@ -496,4 +496,4 @@ public:
 
 QIcon WindowIcon() { return QIcon(new WindowIconEngine); }
 
-}  // namespace krb::ui
+}  // namespace krb::pictures

@@ -14,7 +14,7 @@
 
 #include "widgets/look.h"  // the ground colour, which the balls, the cells and the windows share
 
-namespace krb::ui {
+namespace krb::pictures {
 
 constexpr int kBallWidth = 34;    // logical pixels
 constexpr int kBallHeight = 35;
@@ -107,4 +107,4 @@ QIcon WindowIcon();
 // it too.
 QImage IconImage(int size);
 
-}  // namespace krb::ui
+}  // namespace krb::pictures

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace krb::ui {
+namespace krb::start {
 
 const char kNoDisplayLine[] = "krombiki: no graphical display was found (DISPLAY or WAYLAND_DISPLAY names one)\n";
 
@@ -103,4 +103,4 @@ void DisplayGuard::release() {
     passOn = nullptr;
 }
 
-}  // namespace krb::ui
+}  // namespace krb::start

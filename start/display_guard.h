@@ -3,7 +3,7 @@
 // one line on the standard error and exit status 1, in place of Qt's abort
 // with its advice to reinstall.
 
-namespace krb::ui {
+namespace krb::start {
 
 // The line the game prints, with its newline.
 extern const char kNoDisplayLine[];
@@ -27,4 +27,4 @@ public:
     void release();
 };
 
-}  // namespace krb::ui
+}  // namespace krb::start

@@ -12,15 +12,15 @@
 int main(int argc, char** argv) {
     // With no display to show the window on, one plain line says so, whether
     // none is named or the one named does not answer.
-    if (!krb::ui::DisplayNamed(argc, argv)) {
-        std::fputs(krb::ui::kNoDisplayLine, stderr);
+    if (!krb::start::DisplayNamed(argc, argv)) {
+        std::fputs(krb::start::kNoDisplayLine, stderr);
         return 1;
     }
-    krb::ui::ChooseQtOptions();
-    krb::ui::DisplayGuard displayGuard;
+    krb::start::ChooseQtOptions();
+    krb::start::DisplayGuard displayGuard;
     QApplication app(argc, argv);
     displayGuard.release();
-    krb::ui::Program program(app);
+    krb::start::Program program(app);
     program.window().show();
     return QApplication::exec();
 }

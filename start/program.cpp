@@ -13,7 +13,7 @@
 #include "widgets/look.h"
 #include "widgets/qt_prompts.h"
 
-namespace krb::ui {
+namespace krb::start {
 
 namespace {
 
@@ -28,7 +28,7 @@ ProgramDirs SetUpApplication(QApplication& app, const QString& filesDir) {
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
     widgets::ApplyGameLook(app);
-    QApplication::setWindowIcon(WindowIcon());
+    QApplication::setWindowIcon(pictures::WindowIcon());
     ProgramDirs dirs =
         ProgramDirsOf(QCoreApplication::applicationDirPath(), PlayersDataDir(QStringLiteral(KRB_APP_ID)));
     if (!filesDir.isEmpty()) dirs.files = filesDir;
@@ -49,7 +49,7 @@ struct Program::Parts {
     widgets::QtPrompts prompts;
     session::QtFrameClock frameClock;
     session::GameSession session{session::SessionSeams{&player, dirs.sounds, &random, &clock, &frameClock}};
-    GameWindow window{session, prompts, dirs.files, PrimaryScreen()};
+    ui::GameWindow window{session, prompts, dirs.files, ui::PrimaryScreen()};
 };
 
 Program::Program(QApplication& app, const QString& filesDir) : parts_(std::make_unique<Parts>(app, filesDir)) {
@@ -59,7 +59,7 @@ Program::Program(QApplication& app, const QString& filesDir) : parts_(std::make_
 Program::~Program() = default;
 
 session::GameSession& Program::session() { return parts_->session; }
-GameWindow& Program::window() { return parts_->window; }
+ui::GameWindow& Program::window() { return parts_->window; }
 const ProgramDirs& Program::dirs() const { return parts_->dirs; }
 
-}  // namespace krb::ui
+}  // namespace krb::start

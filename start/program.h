@@ -16,8 +16,11 @@ class GameSession;
 }
 
 namespace krb::ui {
-
 class GameWindow;
+}
+
+namespace krb::start {
+
 struct ProgramDirs;
 
 class Program {
@@ -33,7 +36,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     session::GameSession& session();
-    GameWindow& window();
+    ui::GameWindow& window();
     // Where the game keeps its files and finds its sounds.
     const ProgramDirs& dirs() const;
 
@@ -42,4 +45,4 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace krb::ui
+}  // namespace krb::start

@@ -7,7 +7,7 @@
 #define KRB_SHARE_FROM_BIN "../share/krombiki"
 #endif
 
-namespace krb::ui {
+namespace krb::start {
 
 QString InstalledShareFromBin() { return QStringLiteral(KRB_SHARE_FROM_BIN); }
 
@@ -30,4 +30,4 @@ ProgramDirs ProgramDirsOf(const QString& exeDir, const QString& dataDir) {
     return {dataDir, QDir::cleanPath(share)};
 }
 
-}  // namespace krb::ui
+}  // namespace krb::start

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace krb::ui {
+namespace krb::start {
 
 struct ProgramDirs {
     QString files;   // the saved games and the records file; saving goes here
@@ -33,4 +33,4 @@ QString PlayersDataDir(const QString& appId);
 // Otherwise both answers are `exeDir`.
 ProgramDirs ProgramDirsOf(const QString& exeDir, const QString& dataDir);
 
-}  // namespace krb::ui
+}  // namespace krb::start

@@ -8,7 +8,7 @@
 #include <langinfo.h>
 #include <string>
 
-namespace krb::ui {
+namespace krb::start {
 
 void ChooseQtOptions() {
     for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_MITSHM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"})
@@ -25,4 +25,4 @@ void UseUtf8Characters() {
         if (std::setlocale(LC_CTYPE, name.c_str()) != nullptr) return;
 }
 
-}  // namespace krb::ui
+}  // namespace krb::start

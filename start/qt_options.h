@@ -20,7 +20,7 @@
 //   after the game would find no game. Where there is no such bus (no
 //   desktop session, no AT-SPI), nothing changes and nothing is asked.
 
-namespace krb::ui {
+namespace krb::start {
 
 // Call before the application object is made.
 void ChooseQtOptions();
@@ -36,4 +36,4 @@ void ChooseQtOptions();
 // locale, and before any window is shown.
 void UseUtf8Characters();
 
-}  // namespace krb::ui
+}  // namespace krb::start

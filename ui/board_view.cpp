@@ -306,7 +306,7 @@ QString BoardView::spokenName(int cell) const {
     if (!IsCell(cell)) return QString();
     const int shown = codes_[cell] != 0 ? codes_[cell] : selected_[cell];  // hidden by the blink: still its ball
     QString name = QStringLiteral("Клетка %1, %2: ").arg(ColumnOf(cell)).arg(RowOf(cell));
-    name += shown != 0 ? BallName(shown) + QStringLiteral(" шар") : QStringLiteral("пусто");
+    name += shown != 0 ? pictures::BallName(shown) + QStringLiteral(" шар") : QStringLiteral("пусто");
     if (selected_[cell] != 0) name += QStringLiteral(", выбран");
     return name;
 }
@@ -340,7 +340,8 @@ const QPixmap& BoardView::pictureOf(int code, QSize size, QSize pixels, qreal dp
         return q.code == code && q.size == size && q.pixels == pixels;
     });
     if (it == pictures_.end())
-        it = pictures_.insert(pictures_.end(), {code, size, pixels, CellPictureInPixels(code, pixels, size, dpr)});
+        it = pictures_.insert(pictures_.end(),
+                              {code, size, pixels, pictures::CellPictureInPixels(code, pixels, size, dpr)});
     return it->pixmap;
 }
 

@@ -54,7 +54,7 @@ protected:
         QPainter p(this);
         const QRect inside = contentsRect();
         p.setClipRect(inside);
-        p.drawPixmap(inside.topLeft(), TitlePictureFor(inside.size(), devicePixelRatioF()));
+        p.drawPixmap(inside.topLeft(), pictures::TitlePictureFor(inside.size(), devicePixelRatioF()));
     }
 };
 
@@ -303,7 +303,7 @@ void GameWindow::buildControls(const widgets::Design& layout) {
     button(frame1, "Saving", commands_.saving);
     button(frame1, "Loading", commands_.loading);
     // A lamp that is lit while the sound is on.
-    button(frame1, "Sound", commands_.sound)->setIcon(ToggleIcon());
+    button(frame1, "Sound", commands_.sound)->setIcon(pictures::ToggleIcon());
     button(frame1, "About", commands_.about);
     button(frame1, "ExitPr", commands_.exitPr);
 }

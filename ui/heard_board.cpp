@@ -48,11 +48,11 @@ void NameTheSilentControls(QWidget& window) {
     const Silent silent[] = {
         {"Picture1", QStringLiteral("Кромбики")},
         {"ColorOfShar", QStringLiteral("Выбранный шар")},
-        {"Red", QStringLiteral("Образец: ") + BallName(1) + QStringLiteral(" шар")},
-        {"Green", QStringLiteral("Образец: ") + BallName(2) + QStringLiteral(" шар")},
-        {"Blue", QStringLiteral("Образец: ") + BallName(3) + QStringLiteral(" шар")},
-        {"Brown", QStringLiteral("Образец: ") + BallName(4) + QStringLiteral(" шар")},
-        {"Ser", QStringLiteral("Образец: ") + BallName(5) + QStringLiteral(" шар")},
+        {"Red", QStringLiteral("Образец: ") + pictures::BallName(1) + QStringLiteral(" шар")},
+        {"Green", QStringLiteral("Образец: ") + pictures::BallName(2) + QStringLiteral(" шар")},
+        {"Blue", QStringLiteral("Образец: ") + pictures::BallName(3) + QStringLiteral(" шар")},
+        {"Brown", QStringLiteral("Образец: ") + pictures::BallName(4) + QStringLiteral(" шар")},
+        {"Ser", QStringLiteral("Образец: ") + pictures::BallName(5) + QStringLiteral(" шар")},
         {"Pole0", QStringLiteral("Образец клетки")},
     };
     for (const Silent& s : silent) {

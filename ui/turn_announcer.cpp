@@ -36,7 +36,7 @@ QString ColourOfMany(int code) {
 }  // namespace
 
 QString BallsSpoken(int count, int code) {
-    if (count == 1) return BallName(code) + QStringLiteral(" шар");
+    if (count == 1) return pictures::BallName(code) + QStringLiteral(" шар");
     const int tens = count % 100, ones = count % 10;
     const char* noun = "шаров";
     if (tens < 11 || tens > 14) {
@@ -138,7 +138,7 @@ void TurnAnnouncer::frameShown() {
     if (cause_ == Cause::NewGame) {
         QStringList balls;
         for (int k = 1; k <= kCells; ++k)
-            if (codes_[k] != 0) balls << BallName(codes_[k]) + QStringLiteral(", ") + Place(k);
+            if (codes_[k] != 0) balls << pictures::BallName(codes_[k]) + QStringLiteral(", ") + Place(k);
         QString text = QStringLiteral("Новая игра. Шары: ") + balls.join(QStringLiteral("; ")) + '.';
         if (cursorName_) {
             const QString cursor = cursorName_();
@@ -161,7 +161,7 @@ void TurnAnnouncer::frameShown() {
         if (scoreShown_ && removedCount_ > 0) sayRemoved(score_);
         if (!given_.empty()) {
             QStringList balls;
-            for (const Ball& b : given_) balls << BallName(b.code) + QStringLiteral(", ") + Place(b.cell);
+            for (const Ball& b : given_) balls << pictures::BallName(b.code) + QStringLiteral(", ") + Place(b.cell);
             said((given_.size() == 1 ? QStringLiteral("Новый шар: ") : QStringLiteral("Новые шары: ")) +
                  balls.join(QStringLiteral("; ")) + '.');
         }

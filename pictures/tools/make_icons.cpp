@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
         const QString file = QStringLiteral("%1/%2.png").arg(dir, name);
-        if (!QDir().mkpath(dir) || !krb::ui::IconImage(static_cast<int>(size)).save(file, "PNG")) {
+        if (!QDir().mkpath(dir) || !krb::pictures::IconImage(static_cast<int>(size)).save(file, "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
             return 1;
         }

@@ -42,22 +42,25 @@ int main(int argc, char** argv) {
     // screens reads just those.
     std::vector<Picture> pictures;
     for (const int ratio : {1, 2}) {
-        pictures.push_back({"Title", 0, ratio, krb::ui::TitleImage(ratio)});
-        for (int code = 1; code <= 5; ++code) pictures.push_back({"Ball", code, ratio, krb::ui::BallImage(code, ratio)});
+        pictures.push_back({"Title", 0, ratio, krb::pictures::TitleImage(ratio)});
+        for (int code = 1; code <= 5; ++code)
+            pictures.push_back({"Ball", code, ratio, krb::pictures::BallImage(code, ratio)});
         if (ratio == 1)
-            for (const QSize& size : krb::ui::WindowIcon().availableSizes())
-                pictures.push_back({"Icon", size.width(), 1, krb::ui::IconImage(size.width())});
+            for (const QSize& size : krb::pictures::WindowIcon().availableSizes())
+                pictures.push_back({"Icon", size.width(), 1, krb::pictures::IconImage(size.width())});
         // The lamp of the sound toggle, off and on, at its side at this
         // ratio; it is asked for at its device pixels, so its own ratio is 1.
         // Its stroked outline would otherwise be the only shape a start draws.
         for (const bool on : {false, true})
-            pictures.push_back({"Lamp", krb::ui::LampWhich(on, 16 * ratio), 1, krb::ui::LampImage(on, 16 * ratio)});
+            pictures.push_back(
+                {"Lamp", krb::pictures::LampWhich(on, 16 * ratio), 1, krb::pictures::LampImage(on, 16 * ratio)});
     }
 
     QString out;
-    out += QStringLiteral("// Drawn by krb_make_pictures when the game was built; not to be edited.\n\n"
-                          "#include \"pictures/drawn_pictures.h\"\n\n#include <cstdint>\n\nnamespace krb::ui {\n\n"
-                          "namespace {\n\n");
+    out += QStringLiteral(
+        "// Drawn by krb_make_pictures when the game was built; not to be edited.\n\n"
+        "#include \"pictures/drawn_pictures.h\"\n\n#include <cstdint>\n\nnamespace krb::pictures {\n\n"
+        "namespace {\n\n");
     for (size_t i = 0; i < pictures.size(); ++i) {
         const QImage& image = pictures[i].image;
         if (image.isNull() || image.depth() != 32) {
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
         "        return image;\n"
         "    }\n"
         "    return QImage();\n"
-        "}\n\n}  // namespace krb::ui\n");
+        "}\n\n}  // namespace krb::pictures\n");
 
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out.toUtf8()) < 0 || !file.flush()) {

@@ -3,8 +3,8 @@
 
 #include "pictures/drawn_pictures.h"
 
-namespace krb::ui {
+namespace krb::pictures {
 
 QImage DrawnPicture(DrawnKind, int, qreal) { return QImage(); }
 
-}  // namespace krb::ui
+}  // namespace krb::pictures

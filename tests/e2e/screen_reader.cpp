@@ -131,10 +131,10 @@ QRect BoardRect(const Screen& s) { return CellRect(1, s).united(CellRect(100, s)
 struct Looks {
     std::array<QImage, 6> picture;
     Looks() {
-        picture[0] = QImage(krb::ui::kBallWidth, krb::ui::kBallHeight, QImage::Format_RGB32);
+        picture[0] = QImage(krb::pictures::kBallWidth, krb::pictures::kBallHeight, QImage::Format_RGB32);
         picture[0].fill(krb::widgets::GroundColour());
         for (int code = 1; code <= 5; ++code)
-            picture[code] = krb::ui::BallPicture(code, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+            picture[code] = krb::pictures::BallPicture(code, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 

@@ -23,7 +23,7 @@
 
 #include "pictures/pictures.h"
 
-namespace krb::ui {
+namespace krb::pictures {
 namespace {
 
 using Rgb = std::array<double, 3>;  // linear sRGB, each 0..1
@@ -452,4 +452,4 @@ TEST(ColourPictures, TheReadmeShowsTheBoardAsTheGameDrawsIt) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::pictures

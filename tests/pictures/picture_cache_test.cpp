@@ -10,7 +10,7 @@
 
 #include "pictures/pictures.h"
 
-namespace krb::ui {
+namespace krb::pictures {
 namespace {
 
 QImage Image(const QPixmap& pm) { return pm.toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -41,4 +41,4 @@ TEST(PictureCache, EachRatioAndSizeHasItsOwnPicture) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::pictures

@@ -12,7 +12,7 @@
 #include "pictures/drawn_pictures.h"
 #include "pictures/pictures.h"
 
-namespace krb::ui {
+namespace krb::pictures {
 namespace {
 
 QColor Pixel(const QPixmap& pm, int x, int y) {
@@ -203,7 +203,7 @@ TEST(DrawnPictures, AreTheDrawingItself) {
 TEST(BoardView, ShowsEachCellsPictureAtItsTopLeftUnscaledAndClipped) {
     struct Case { QSize size; int code; };
     for (const Case& c : {Case{{30, 31}, 3}, Case{{60, 70}, 5}, Case{{60, 70}, 0}}) {
-        BoardView board;
+        ui::BoardView board;
         std::array<QRect, 101> places{};
         for (int k = 1; k <= 100; ++k)
             places[k] = QRect(QPoint((krb::ColumnOf(k) - 1) * c.size.width(), (krb::RowOf(k) - 1) * c.size.height()),
@@ -259,7 +259,7 @@ std::vector<int> EdgeRuns(const QImage& image, bool across, int at) {
 // other.
 TEST(BoardView, TheGridIsEvenAtEveryPixelRatio) {
     for (const qreal dpr : {1.0, 1.25, 1.5, 1.75, 2.0}) {
-        BoardView board;
+        ui::BoardView board;
         std::array<QRect, 101> places{};
         for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
         board.setCellPlaces(places);
@@ -288,11 +288,11 @@ TEST(BoardView, TheGridIsEvenAtEveryPixelRatio) {
 }
 
 TEST(BoardView, ReportsALeftClickWithItsCellsNumber) {
-    BoardView board;
+    ui::BoardView board;
     std::array<QRect, 101> places{};
     for (int k = 1; k <= 100; ++k) places[k] = QRect((krb::ColumnOf(k) - 1) * 30, (krb::RowOf(k) - 1) * 31, 30, 31);
     board.setCellPlaces(places);
-    QSignalSpy clicks(&board, &BoardView::clicked);
+    QSignalSpy clicks(&board, &ui::BoardView::clicked);
     // Cell 42 is column 5, row 2.
     const QPoint inside = board.cellRect(42).topLeft() + QPoint(5, 5);
     EXPECT_EQ(inside, QPoint(125, 36));
@@ -314,4 +314,4 @@ TEST(BoardView, ReportsALeftClickWithItsCellsNumber) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::pictures

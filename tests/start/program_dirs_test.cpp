@@ -7,7 +7,7 @@
 
 #include "start/program_dirs.h"
 
-namespace krb::ui {
+namespace krb::start {
 namespace {
 
 // A tree of folders and files under a temporary root: "a/b/" is a folder,
@@ -195,4 +195,4 @@ TEST(ProgramDirs, WithoutADataFolderAnInstalledGameMakesNothing) {
 }
 
 }  // namespace
-}  // namespace krb::ui
+}  // namespace krb::start

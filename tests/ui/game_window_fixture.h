@@ -124,7 +124,7 @@ inline int OnScreen(GameWindow& w, int k) {
     const QPoint at = board->mapTo(&w, cell.topLeft()) * dpr;
     const int edge = static_cast<int>(std::ceil(3 * dpr));
     for (int code = 0; code <= 5; ++code) {
-        const QImage picture = CellPicture(code, cell.size(), dpr).toImage();
+        const QImage picture = pictures::CellPicture(code, cell.size(), dpr).toImage();
         bool same = true;
         for (int y = edge; same && y < picture.height() - edge; ++y)
             for (int x = edge; same && x < picture.width() - edge; ++x)
@@ -307,7 +307,7 @@ protected:
             int code = onScreen(k);
             if (code == 0 && selected) code = hiddenBall;
             QString name = QStringLiteral("Клетка %1, %2: ").arg(krb::ColumnOf(k)).arg(krb::RowOf(k));
-            name += code != 0 ? BallName(code) + QStringLiteral(" шар") : QStringLiteral("пусто");
+            name += code != 0 ? pictures::BallName(code) + QStringLiteral(" шар") : QStringLiteral("пусто");
             if (selected) name += QStringLiteral(", выбран");
             if (a->text(QAccessible::Name) != name)
                 h.wrong.push_back((a->text(QAccessible::Name) + " (shows " + name + ")").toStdString());
