@@ -84,6 +84,29 @@ public:
     }
     QPalette standardPalette() const override { return GamePalette(); }
 
+    // A button's panel is drawn once for each size and state and kept, and
+    // the buttons of one size share it. The kept panel is found by the
+    // palette's identity as well, and every widget holds a copy of its own
+    // of the one program palette: a panel drawn in a copy equal to the
+    // program's palette is kept under the program's, so that the column of
+    // commands draws three panels at the start (its buttons come in two
+    // heights, and "Звуки" is pressed in) rather than seven.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelButtonCommand) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                const QPalette program = QApplication::palette();
+                if (!button->palette.isCopyOf(program) && button->palette == program) {
+                    QStyleOptionButton shared = *button;
+                    shared.palette = program;
+                    QProxyStyle::drawPrimitive(element, &shared, painter, widget);
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(element, option, painter, widget);
