@@ -16,7 +16,9 @@ namespace krb::ui {
 
 QColor GroundColour() { return QColor(212, 208, 200); }
 
-QPalette GamePalette() {
+namespace {
+
+QPalette MakeGamePalette() {
     // Every role in every group, so that nothing of a desktop theme's palette
     // (a dark one's white text, say) shows on the game's light ground. Each
     // text stands at least 4.5 : 1 against what it is drawn on.
@@ -48,6 +50,15 @@ QPalette GamePalette() {
         palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
         palette.setColor(group, QPalette::ToolTipText, ink);
     }
+    return palette;
+}
+
+}  // namespace
+
+QPalette GamePalette() {
+    // Made once: the style, the program and every window ask for it, at
+    // the start and whenever a theme changes, and all share one copy.
+    static const QPalette palette = MakeGamePalette();
     return palette;
 }
 
