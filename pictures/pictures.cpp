@@ -9,6 +9,7 @@
 #include <QRadialGradient>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -124,9 +125,16 @@ QPixmap Cached(const QString& key, Draw draw) {
     return pm;
 }
 
+// A number in a picture's key, exactly: a fraction as the bits it is made
+// of, so that two ratios or scales a hair apart never share a picture. A
+// start looks up every picture it shows by its key, and writing the bits
+// costs far less than writing the number out in decimals.
+QString KeyNumber(double value) { return QString::number(std::bit_cast<quint64>(value), 16); }
+
 // The key of a picture `name` of `size` logical pixels at ratio `dpr`.
 QString PictureKey(const QString& name, QSize size, qreal dpr) {
-    return QStringLiteral("krb-%1-%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(dpr, 0, 'g', 17);
+    return QLatin1String("krb-") + name + QLatin1Char('-') + QString::number(size.width()) + QLatin1Char('x') +
+           QString::number(size.height()) + QLatin1Char('@') + KeyNumber(dpr);
 }
 
 
@@ -204,7 +212,7 @@ QImage BallImage(int code, qreal devicePixelRatio, bool marked) {
 QPixmap BallPicture(int code, qreal devicePixelRatio) {
     if (code < 1 || code > 5) return QPixmap();
     const QSize size(kBallWidth, kBallHeight);
-    return Cached(PictureKey(QStringLiteral("ball%1").arg(code), size, devicePixelRatio), [&] {
+    return Cached(PictureKey(QLatin1String("ball") + QString::number(code), size, devicePixelRatio), [&] {
         QImage drawn = DrawnPicture(DrawnKind::Ball, code, devicePixelRatio);
         return QPixmap::fromImage(drawn.isNull() ? BallImage(code, devicePixelRatio) : std::move(drawn));
     });
@@ -220,7 +228,8 @@ QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale) {
     // Drawn afresh at the smaller size, as crisp as the full one, rather
     // than the full picture's pixels squeezed.
     const QSize size(kBallWidth, kBallHeight);
-    return Cached(PictureKey(QStringLiteral("ball%1x%2").arg(code).arg(scale, 0, 'g', 17), size, devicePixelRatio),
+    const QString name = QLatin1String("ball") + QString::number(code) + QLatin1Char('x') + KeyNumber(scale);
+    return Cached(PictureKey(name, size, devicePixelRatio),
                   [&] {
                       return QPixmap::fromImage(Scaled(kBallWidth, kBallHeight, devicePixelRatio, scale, [&](QPainter& p) {
                           DrawBallOfCode(p, QPointF(kBallCentreX, kBallCentreY), kBallRadius, code);
@@ -230,8 +239,10 @@ QPixmap BallPictureScaled(int code, qreal devicePixelRatio, double scale) {
 
 QPixmap CellPictureInPixels(int code, QSize pixels, QSize size, qreal dpr) {
     if (!(dpr > 0)) dpr = 1.0;
-    const QString key = PictureKey(QStringLiteral("cell%1-%2x%3px").arg(code).arg(pixels.width()).arg(pixels.height()),
-                                   size, dpr);
+    const QString name = QLatin1String("cell") + QString::number(code) + QLatin1Char('-') +
+                         QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
+                         QLatin1String("px");
+    const QString key = PictureKey(name, size, dpr);
     return Cached(key, [&] {
         QPixmap pm(pixels);
         pm.fill(widgets::GroundColour());
@@ -388,7 +399,7 @@ QPixmap TitlePictureFor(QSize room, qreal devicePixelRatio) {
         std::min({1.0, room.width() / double(kTitleShownWidth), room.height() / double(kTitleShownHeight)});
     if (scale >= 1.0) return TitlePicture(devicePixelRatio);
     const QSize size(kTitleWidth, kTitleHeight);
-    return Cached(PictureKey(QStringLiteral("title-x%1").arg(scale, 0, 'g', 17), size, devicePixelRatio), [&] {
+    return Cached(PictureKey(QLatin1String("title-x") + KeyNumber(scale), size, devicePixelRatio), [&] {
         return QPixmap::fromImage(Scaled(kTitleWidth, kTitleHeight, devicePixelRatio, scale, DrawTitle));
     });
 }

@@ -16,7 +16,9 @@ namespace krb::widgets {
 
 QColor GroundColour() { return QColor(212, 208, 200); }
 
-QPalette GamePalette() {
+namespace {
+
+QPalette MakeGamePalette() {
     // Every role in every group, so that nothing of a desktop theme's palette
     // (a dark one's white text, say) shows on the game's light ground. Each
     // text stands at least 4.5 : 1 against what it is drawn on.
@@ -48,6 +50,15 @@ QPalette GamePalette() {
         palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
         palette.setColor(group, QPalette::ToolTipText, ink);
     }
+    return palette;
+}
+
+}  // namespace
+
+QPalette GamePalette() {
+    // Made once: the style, the program and every window ask for it, at
+    // the start and whenever a theme changes, and all share one copy.
+    static const QPalette palette = MakeGamePalette();
     return palette;
 }
 
@@ -83,6 +94,29 @@ public:
         palette = GamePalette();
     }
     QPalette standardPalette() const override { return GamePalette(); }
+
+    // A button's panel is drawn once for each size and state and kept, and
+    // the buttons of one size share it. The kept panel is found by the
+    // palette's identity as well, and every widget holds a copy of its own
+    // of the one program palette: a panel drawn in a copy equal to the
+    // program's palette is kept under the program's, so that the column of
+    // commands draws three panels at the start (its buttons come in two
+    // heights, and "Звуки" is pressed in) rather than seven.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelButtonCommand) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                const QPalette program = QApplication::palette();
+                if (!button->palette.isCopyOf(program) && button->palette == program) {
+                    QStyleOptionButton shared = *button;
+                    shared.palette = program;
+                    QProxyStyle::drawPrimitive(element, &shared, painter, widget);
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {

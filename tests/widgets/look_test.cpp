@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -180,6 +181,37 @@ TEST_F(GameLook, EveryCaptionFitsItsControlAtALargeDesktopFont) {
         }
     }
     EXPECT_GE(buttons, 11) << "the main window's seven, ОК and Отмена, and the dialogs' ОК";
+}
+
+// The buttons of one size and state show one panel, drawn once and kept:
+// a button drawn with the panel another left looks as one drawn afresh,
+// and a button of colours of its own never takes the others' panel.
+TEST_F(GameLook, ButtonsShareTheirPanelOnlyWithButtonsThatLookAlike) {
+    QWidget window;
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(new QPushButton(QStringLiteral("Новая игра"), &window));
+        buttons.back()->setGeometry(0, 30 * i, 200, 28);
+    }
+    QPushButton& first = *buttons[0];
+    QPushButton& second = *buttons[1];
+    QPushButton& own = *buttons[2];
+    QPalette red = own.palette();
+    red.setColor(QPalette::Button, QColor(200, 30, 30));
+    own.setPalette(red);
+
+    auto drawnAfresh = [](QPushButton& b) {
+        QPixmapCache::clear();
+        return b.grab().toImage();
+    };
+    const QImage alike = drawnAfresh(second);
+    const QImage ownAfresh = drawnAfresh(own);
+    ASSERT_NE(alike, ownAfresh) << "the button of its own colours looks its own";
+
+    QPixmapCache::clear();
+    first.grab();
+    EXPECT_EQ(second.grab().toImage(), alike) << "with the panel the first button left";
+    EXPECT_EQ(own.grab().toImage(), ownAfresh) << "with a panel of its own colours";
 }
 
 }  // namespace
