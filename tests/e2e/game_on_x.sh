@@ -122,8 +122,5 @@ differing=$("$reader" board-diff "$out/moved.png" "$out/loaded.png" "$wx" "$wy")
 echo "loaded: the saved board again, pixel for pixel"
 
 # --- Выход -------------------------------------------------------------------
-click_main ExitPr
-ended 50
-[ -n "$game_status" ] || fail "the game did not end on Выход"
-[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
+exit_on_exit_button
 echo "ended on Выход"

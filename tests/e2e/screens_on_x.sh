@@ -178,8 +178,5 @@ xdotool key Return
 wait_gone "$dialog" || fail "the records table stayed"
 echo "the least contrast: $worst : 1"
 
-click_main ExitPr
-ended 50
-[ -n "$game_status" ] || fail "the game did not end on Выход"
-[ "$game_status" = 0 ] || fail "the game ended with status $game_status"
+exit_on_exit_button
 echo "screenshots: $out/screens-*.png"

@@ -298,3 +298,11 @@ ended() {  # tenths
     sleep 0.1
   done
 }
+
+# "Выход" clicked, and the game ends on it, with status 0, within 5 s.
+exit_on_exit_button() {
+  click_main ExitPr
+  ended 50
+  [ -n "$game_status" ] || fail "the game did not end on Выход"
+  [ "$game_status" = 0 ] || fail "the game ended with status $game_status"
+}
