@@ -2,11 +2,14 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include "board/random.h"
 #include "pictures/pictures.h"
 #include "session/frame_clock.h"
 #include "session/game_session.h"
 #include "sound/pulse_player.h"
+#include "start/fonts_ahead.h"
 #include "start/program_dirs.h"
 #include "start/qt_options.h"
 #include "ui/game_window.h"
@@ -24,6 +27,11 @@ namespace {
 // installed game (~/.local/share/ru.krombiki.krombiki), apart from the
 // installed share/krombiki even when the game is installed into ~/.local.
 ProgramDirs SetUpApplication(QApplication& app, const QString& filesDir) {
+    // One heap for all of the game's threads: they allocate little, and a
+    // heap of each thread's own (the fonts' below, the sound's, Qt's) would
+    // keep pages of its own for the rest of the game.
+    mallopt(M_ARENA_MAX, 1);
+    ReadFontsWhileTheBusConnects();
     UseUtf8Characters();
     QApplication::setApplicationName(QStringLiteral("krombiki"));
     QApplication::setDesktopFileName(QStringLiteral(KRB_APP_ID));
