@@ -30,11 +30,13 @@ expect_titles() {  # window title what
   done
 }
 
-# Each start: nothing of the test's environment but the display and a home.
+# Each start: nothing of the test's environment but the display, a home and
+# the session bus the test's stage names, if it names one.
+bus=${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS}
 for locale in "" LC_ALL=C LC_ALL=POSIX LANG=ru_RU.KOI8-R LC_ALL=C.UTF-8; do
   what="started with ${locale:-no locale}"
   # shellcheck disable=SC2086
-  env -i DISPLAY="$DISPLAY" HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" $locale \
+  env -i DISPLAY="$DISPLAY" HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" $bus $locale \
     "$dir/krombiki" >"$work/game.log" 2>&1 &
   game_pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --class krombiki 2>/dev/null | head -n 1 || true)

@@ -26,7 +26,10 @@ entry=$prefix/share/applications/ru.krombiki.krombiki.desktop
 mkdir -m 700 "$work/run"
 start_x_server 1024x768 "$work/xvfb.log" || fail "no X server"
 
-env -i "HOME=$work" "PATH=/usr/bin:/bin" "LC_ALL=C.UTF-8" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$work/run" \
+# The session bus the test's stage names, if it names one, goes along.
+bus=${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS}
+# shellcheck disable=SC2086
+env -i "HOME=$work" "PATH=/usr/bin:/bin" "LC_ALL=C.UTF-8" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$work/run" $bus \
   gio launch "$entry" >"$work/launch.log" 2>&1 || fail "gio launch refused the entry ($(grep '^Exec=' "$entry"))"
 wid=$(find_window '^Кромбики$' 15)
 [ -n "$wid" ] || fail "no window named Кромбики after the launch"
