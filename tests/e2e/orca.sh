@@ -46,19 +46,12 @@ DefaultLanguage "ru"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 CONF
-  local socket=$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock i
+  local socket=$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
   speech-dispatcher -s -t 0 -C "$work/speechd" -S "$socket" -P "$work/speechd.pid" -L "$work" \
     >"$work/speechd.out" 2>&1 &
   SPEECH_PID=$!
   export SPEECHD_ADDRESS=unix_socket:$socket
-  for ((i = 0; i < 100; i++)); do
-    [ -S "$socket" ] && return 0
-    kill -0 "$SPEECH_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "speech-dispatcher did not start:" >&2
-  cat "$work/speechd.out" >&2
-  return 1
+  ready_or_gone "$SPEECH_PID" speech-dispatcher "$work/speechd.out" test -S "$socket"
 }
 
 # Orca, its debug log in $orca_log, flushed by the hook in orca_hook/; sets

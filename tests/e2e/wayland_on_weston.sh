@@ -92,12 +92,8 @@ start_weston() {
   weston --config="$work/weston.ini" --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
     --width=1024 --height=768 --scale="$1" >"$work/weston.log" 2>&1 &
   weston_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston stopped"
-    sleep 0.1
-  done
-  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston did not open its socket"
+  ready_or_gone "$weston_pid" weston "$work/weston.log" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "weston did not open its socket"
   for ((i = 0; i < 100; i++)); do
     w=$(xdotool search --class weston 2>/dev/null | head -n 1 || true)
     [ -n "$w" ] && break

@@ -31,18 +31,30 @@ start_x_server() {
 # sets WM_PID. Returns once openbox manages windows (it owns the screen's
 # window manager selection and names itself on the root window).
 start_window_manager() {
-  local log=$1 i
+  local log=$1
   command -v openbox >/dev/null || { echo "openbox is missing" >&2; return 1; }
   openbox --sm-disable >"$log" 2>&1 &
   WM_PID=$!
+  ready_or_gone "$WM_PID" "the window manager" "$log" window_manager_named
+}
+
+window_manager_named() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# A program just started in the background, given 10 s to become ready:
+#   ready_or_gone PID WHAT LOGFILE COMMAND...
+# returns 0 as soon as COMMAND succeeds; when the program ends first or the
+# time runs out, says that WHAT did not start, shows its log and returns 1.
+ready_or_gone() {
+  local pid=$1 what=$2 log=$3 i
+  shift 3
   for ((i = 0; i < 100; i++)); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      return 0
-    fi
-    kill -0 "$WM_PID" 2>/dev/null || break
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "the window manager did not start:" >&2
+  echo "$what did not start:" >&2
   cat "$log" >&2
   return 1
 }
